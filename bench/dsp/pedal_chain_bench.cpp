@@ -39,8 +39,12 @@ void RunBlocks(benchmark::State& state, bool effectOn) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_EffectOn(benchmark::State& state) { RunBlocks(state, true); }
-void BM_Bypass(benchmark::State& state) { RunBlocks(state, false); }
+void BM_EffectOn(benchmark::State& state) {
+  RunBlocks(state, true);
+}
+void BM_Bypass(benchmark::State& state) {
+  RunBlocks(state, false);
+}
 
 void BM_RedesignAtNewRate(benchmark::State& state) {
   auto chain = ReadyChain(true);

@@ -47,13 +47,19 @@ void RenderThroughHost(benchmark::State& state, ProcessPath path, float effect) 
   }
   state.SetItemsProcessed(state.iterations() * block);
   // Scaled so that the inverted rate reads in nanoseconds per sample frame.
-  state.counters["ns_per_sample"] = benchmark::Counter(
-      block * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_sample"] =
+      benchmark::Counter(block * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_HostDoubleOn(benchmark::State& state) { RenderThroughHost(state, ProcessPath::Double, 1.0f); }
-void BM_HostFloatOn(benchmark::State& state) { RenderThroughHost(state, ProcessPath::Float, 1.0f); }
-void BM_HostFloatBypass(benchmark::State& state) { RenderThroughHost(state, ProcessPath::Float, 0.0f); }
+void BM_HostDoubleOn(benchmark::State& state) {
+  RenderThroughHost(state, ProcessPath::Double, 1.0f);
+}
+void BM_HostFloatOn(benchmark::State& state) {
+  RenderThroughHost(state, ProcessPath::Float, 1.0f);
+}
+void BM_HostFloatBypass(benchmark::State& state) {
+  RenderThroughHost(state, ProcessPath::Float, 0.0f);
+}
 
 BENCHMARK(BM_HostDoubleOn)->Arg(64)->Arg(512);
 BENCHMARK(BM_HostFloatOn)->Arg(64)->Arg(512);

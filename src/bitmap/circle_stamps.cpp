@@ -89,16 +89,15 @@ constexpr std::uint8_t kRadius4Plain[] = {
 // clang-format on
 
 constexpr CircleStamp kStamps[] = {
-    {2.0f, 5, kRadius2Soft, kRadius2Plain},   {2.5f, 6, kRadius25Soft, kRadius25Plain},
-    {3.0f, 7, kRadius3Soft, kRadius3Plain},   {3.5f, 8, kRadius35Soft, kRadius35Plain},
+    {2.0f, 5, kRadius2Soft, kRadius2Plain}, {2.5f, 6, kRadius25Soft, kRadius25Plain},
+    {3.0f, 7, kRadius3Soft, kRadius3Plain}, {3.5f, 8, kRadius35Soft, kRadius35Plain},
     {4.0f, 9, kRadius4Soft, kRadius4Plain},
 };
 
 }  // namespace
 
-const CircleStamp* FindCircleStamp(float radius)
-{
-    for (const CircleStamp& stamp : kStamps)
-        if (stamp.radius == radius) return &stamp;
-    return nullptr;
+const CircleStamp* FindCircleStamp(float radius) {
+  for (const CircleStamp& stamp : kStamps)
+    if (stamp.radius == radius) return &stamp;
+  return nullptr;
 }

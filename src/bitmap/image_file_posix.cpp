@@ -2,6 +2,8 @@
 
 namespace bitmap_detail {
 
-std::FILE* OpenImageFile(const char* path) { return path ? std::fopen(path, "rb") : nullptr; }
+std::FILE* OpenImageFile(const char* path) {
+  return path ? std::fopen(path, "rb") : nullptr;
+}
 
 }  // namespace bitmap_detail

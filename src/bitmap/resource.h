@@ -10,8 +10,8 @@
 namespace bitmap_detail {
 
 struct ResourceBytes {
-    const unsigned char* data = nullptr;
-    std::size_t size = 0;
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
 };
 
 // The resource of this type and integer id, or empty bytes when there is none.

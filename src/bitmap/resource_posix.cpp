@@ -3,9 +3,8 @@
 
 namespace bitmap_detail {
 
-ResourceBytes FindModuleResource(ModuleHandle, std::uint16_t id, const char* type)
-{
-    return FindEmbeddedResource(id, type);
+ResourceBytes FindModuleResource(ModuleHandle, std::uint16_t id, const char* type) {
+  return FindEmbeddedResource(id, type);
 }
 
 }  // namespace bitmap_detail

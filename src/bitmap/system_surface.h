@@ -10,9 +10,9 @@
 namespace bitmap_detail {
 
 struct SurfacePixels {
-    PixelWord* pixels = nullptr;
-    void* dib = nullptr;       // what ReleaseSurfacePixels frees
-    void* previous = nullptr;  // object the DIB replaced in the context
+  PixelWord* pixels = nullptr;
+  void* dib = nullptr;       // what ReleaseSurfacePixels frees
+  void* previous = nullptr;  // object the DIB replaced in the context
 };
 
 // False when no context can be had; the bitmap then stays empty for good.

@@ -10,8 +10,8 @@ constexpr std::int32_t kVersion = 0x20300;  // 2.3.0
 
 // The chain numbers its parameters as the effect does.
 static_assert(int(Ostrabel::kLevel) == LevelParam && int(Ostrabel::kDrive) == DriveParam &&
-              int(Ostrabel::kLow) == LowParam && int(Ostrabel::kMid) == MidParam &&
-              int(Ostrabel::kHigh) == HighParam && int(Ostrabel::kEffect) == EffectParam);
+              int(Ostrabel::kLow) == LowParam && int(Ostrabel::kMid) == MidParam && int(Ostrabel::kHigh) == HighParam &&
+              int(Ostrabel::kEffect) == EffectParam);
 
 }  // namespace
 
@@ -48,4 +48,6 @@ void Ostrabel::ProcessBlock(double** inputs, double** outputs, std::int32_t fram
   chain.ProcessBlock(inputs, outputs, frameCount);
 }
 
-IEffectVST* CreateEffectInstance(audioMasterCallback hostCallback) { return new Ostrabel(hostCallback); }
+IEffectVST* CreateEffectInstance(audioMasterCallback hostCallback) {
+  return new Ostrabel(hostCallback);
+}

@@ -69,7 +69,9 @@ EXPORTED void* aligned_alloc(std::size_t alignment, std::size_t size) {
   return __libc_memalign(alignment, size);
 }
 
-EXPORTED void free(void* pointer) { __libc_free(pointer); }
+EXPORTED void free(void* pointer) {
+  __libc_free(pointer);
+}
 
 EXPORTED int pthread_mutex_lock(pthread_mutex_t* mutex) {
   if (gCounting.load(std::memory_order_relaxed)) gLocks.fetch_add(1, std::memory_order_relaxed);
@@ -85,6 +87,12 @@ void StartCounting() {
   gCounting = true;
 }
 
-void StopCounting() { gCounting = false; }
-long CountedAllocations() { return gAllocations; }
-long CountedLocks() { return gLocks; }
+void StopCounting() {
+  gCounting = false;
+}
+long CountedAllocations() {
+  return gAllocations;
+}
+long CountedLocks() {
+  return gLocks;
+}

@@ -23,8 +23,11 @@ TEST(AudioPath, NoAllocationAndOnlyTheInstanceLock) {
   PluginLibrary library;
   ASSERT_TRUE(library.Load(gPluginPath)) << library.Error();
   const PathCase cases[] = {
-      {"double, on", 0, 1.0f, 256}, {"float, on", 1, 1.0f, 256},       {"accumulating, on", 2, 1.0f, 256},
-      {"double, off", 0, 0.0f, 256}, {"float, longer than announced", 1, 1.0f, 1000},
+      {"double, on", 0, 1.0f, 256},
+      {"float, on", 1, 1.0f, 256},
+      {"accumulating, on", 2, 1.0f, 256},
+      {"double, off", 0, 0.0f, 256},
+      {"float, longer than announced", 1, 1.0f, 1000},
   };
   for (const PathCase& c : cases) {
     TestHost host;

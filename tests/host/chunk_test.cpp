@@ -83,7 +83,7 @@ TEST_F(ChunkTest, ShortDataSetsWhatIsThereAndFails) {
   EXPECT_FLOAT_EQ(plugin->GetParameter(0), 0.1f);
   EXPECT_FLOAT_EQ(plugin->GetParameter(1), 0.2f);
   EXPECT_FLOAT_EQ(plugin->GetParameter(2), 0.3f);
-  EXPECT_EQ(plugin->GetParameter(3), 0.0f);   // first missing value: 0 clamped to its range
+  EXPECT_EQ(plugin->GetParameter(3), 0.0f);        // first missing value: 0 clamped to its range
   EXPECT_FLOAT_EQ(plugin->GetParameter(4), 0.8f);  // the rest keep theirs
   EXPECT_EQ(plugin->GetParameter(5), 0.0f);
 }

@@ -54,8 +54,12 @@ TEST_F(DispatcherTest, CapabilitiesAreMatchedWholeAndCaseSensitively) {
     VstIntPtr answer;
   };
   const Case cases[] = {
-      {"receiveVstTimeInfo", 1}, {"ReceiveVstTimeInfo", 0}, {"receiveVstTimeInfo ", 0},
-      {"sendVstEvents", 0},      {"receiveVstMidiEvent", 0}, {"bypass", 0},
+      {"receiveVstTimeInfo", 1},
+      {"ReceiveVstTimeInfo", 0},
+      {"receiveVstTimeInfo ", 0},
+      {"sendVstEvents", 0},
+      {"receiveVstMidiEvent", 0},
+      {"bypass", 0},
       {"", 0},
   };
   for (const Case& c : cases) {
@@ -134,8 +138,8 @@ TEST_F(DispatcherTest, TextOpcodesStayWithinTheStandardSizes) {
     std::size_t limit;
   };
   const Case cases[] = {
-      {effGetParamName, 5, 0, 8},   {effGetParamLabel, 0, 0, 8},    {effGetParamDisplay, 0, 0, 8},
-      {effGetEffectName, 0, 1, 32}, {effGetVendorString, 0, 1, 64}, {effGetProductString, 0, 1, 64},
+      {effGetParamName, 5, 0, 8},    {effGetParamLabel, 0, 0, 8},    {effGetParamDisplay, 0, 0, 8},
+      {effGetEffectName, 0, 1, 32},  {effGetVendorString, 0, 1, 64}, {effGetProductString, 0, 1, 64},
       {effGetProgramName, 0, 0, 24},
   };
   for (const Case& c : cases) {

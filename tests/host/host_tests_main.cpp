@@ -7,7 +7,9 @@ namespace {
 std::string gPluginPath;
 }
 
-const std::string& PluginPath() { return gPluginPath; }
+const std::string& PluginPath() {
+  return gPluginPath;
+}
 
 PluginLibrary& LoadedPlugin() {
   static PluginLibrary library;

@@ -9,7 +9,7 @@ TEST_F(RecordTest, IdentityChannelsAndFlags) {
   auto plugin = Create();
   ASSERT_TRUE(plugin->Valid());
   const AEffect* e = plugin->Effect();
-  EXPECT_EQ(e->magic, 0x56737450);  // "VstP"
+  EXPECT_EQ(e->magic, 0x56737450);     // "VstP"
   EXPECT_EQ(e->uniqueID, 0x6F737431);  // "ost1"
   EXPECT_EQ(e->version, 20300);
   EXPECT_EQ(e->numParams, 6);

@@ -31,7 +31,9 @@ constexpr CabinetSection kCabinet[15] = {
     {true, 63460.17160251382, 0, -0.36},
 };
 
-std::uint32_t NextSeed(std::uint32_t s) { return s * 1234567u + 890123u; }
+std::uint32_t NextSeed(std::uint32_t s) {
+  return s * 1234567u + 890123u;
+}
 
 }  // namespace
 
@@ -90,17 +92,26 @@ void ReferencePedal::SetParameter(int index, double v) {
       levelGain_ = 1.0 - (1.0 - std::exp((1.0 - v * 0.5) * (-3.0))) * norm;
       break;
     }
-    case 1: drive_ = v; break;
-    case 2: Peak(toneLow_, 1256.6370614359173, 0.6931471805599453, (v * 40.0 - 10.0) / 40.0); break;
-    case 3: Peak(toneMid_, 7539.822368615503, 1.0397207708399179, (v * 36.0 - 18.0) / 40.0); break;
-    case 4: Peak(toneHigh_, 37699.11184307752, 1.0397207708399179, (v * 36.0 - 18.0) / 40.0); break;
+    case 1:
+      drive_ = v;
+      break;
+    case 2:
+      Peak(toneLow_, 1256.6370614359173, 0.6931471805599453, (v * 40.0 - 10.0) / 40.0);
+      break;
+    case 3:
+      Peak(toneMid_, 7539.822368615503, 1.0397207708399179, (v * 36.0 - 18.0) / 40.0);
+      break;
+    case 4:
+      Peak(toneHigh_, 37699.11184307752, 1.0397207708399179, (v * 36.0 - 18.0) / 40.0);
+      break;
     case 5: {
       double n = std::trunc(v);
       if (n == 0.0) on_ = false;
       if (n == 1.0) on_ = true;
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -126,10 +137,9 @@ std::uint32_t ReferencePedal::SeedAfterFills(std::uint32_t seed, int fills) {
 // on or outside the unit circle: a section right at half the rate or a
 // multiple of it) it becomes the plain gain its response tends to: silence
 // for low- and high-passes, A^2 for peaks, A^2 or 1 for shelves.
-void ReferencePedal::SetBiquad(Biquad& s, double b0, double b1, double b2, double a1, double a2,
-                               double fallbackGain) {
-  bool usable = std::isfinite(b0) && std::isfinite(b1) && std::isfinite(b2) && std::fabs(a2) < 1 &&
-                std::fabs(a1) < 1 + a2;
+void ReferencePedal::SetBiquad(Biquad& s, double b0, double b1, double b2, double a1, double a2, double fallbackGain) {
+  bool usable =
+      std::isfinite(b0) && std::isfinite(b1) && std::isfinite(b2) && std::fabs(a2) < 1 && std::fabs(a1) < 1 + a2;
   if (usable) {
     s.b0 = b0, s.b1 = b1, s.b2 = b2, s.a1 = a1, s.a2 = a2;
   } else {
@@ -167,8 +177,8 @@ void ReferencePedal::HighShelf(Biquad& s, double K, double x) const {
   double q = std::sqrt(A + A) * std::fabs(sn);
   double a0 = (A + 1) - (A - 1) * cs + q;
   SetBiquad(s, A * ((A + 1) + (A - 1) * cs + q) / a0, -2 * A * ((A - 1) + (A + 1) * cs) / a0,
-            A * ((A + 1) + (A - 1) * cs - q) / a0, 2 * ((A - 1) - (A + 1) * cs) / a0,
-            ((A + 1) - (A - 1) * cs - q) / a0, cs > 0 ? A * A : 1.0);
+            A * ((A + 1) + (A - 1) * cs - q) / a0, 2 * ((A - 1) - (A + 1) * cs) / a0, ((A + 1) - (A - 1) * cs - q) / a0,
+            cs > 0 ? A * A : 1.0);
 }
 
 void ReferencePedal::Pole(OnePole& s, double K) const {

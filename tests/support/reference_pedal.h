@@ -68,6 +68,6 @@ class ReferencePedal {
   Biquad gainHighPass_, gainLowPass_, bandLow400_, bandHigh9700_, bandLow7500_;
   Biquad toneLow_, toneMid_, toneHigh_;
   Biquad cabinet_[15];
-  OnePole blendAfterClip_, doubleIn_, doubleOut_, gainAfterClip_;   // low-passes
+  OnePole blendAfterClip_, doubleIn_, doubleOut_, gainAfterClip_;  // low-passes
   OnePole blendBeforeClip_, doubleBeforeClip_, doubleOutHigh_;     // used as high-passes
 };

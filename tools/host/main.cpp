@@ -83,8 +83,7 @@ int Params(const std::vector<std::string>& args) {
   }
   for (VstInt32 i = 0; i < plugin.Effect()->numParams; ++i) {
     std::printf("%-8s %.3f  %s%s%s\n", plugin.ParamName(i).c_str(), plugin.GetParameter(i),
-                plugin.ParamDisplay(i).c_str(), plugin.ParamLabel(i).empty() ? "" : " ",
-                plugin.ParamLabel(i).c_str());
+                plugin.ParamDisplay(i).c_str(), plugin.ParamLabel(i).empty() ? "" : " ", plugin.ParamLabel(i).c_str());
   }
   return 0;
 }

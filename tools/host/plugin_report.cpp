@@ -23,9 +23,12 @@ std::string Hex(std::uint32_t value) {
 
 std::string FlagNames(VstInt32 flags) {
   const std::pair<VstInt32, const char*> names[] = {
-      {effFlagsHasEditor, "editor"},       {effFlagsCanMono, "mono"},
-      {effFlagsCanReplacing, "replacing"}, {effFlagsProgramChunks, "chunks"},
-      {effFlagsIsSynth, "synth"},          {effFlagsNoSoundInStop, "no-sound-in-stop"},
+      {effFlagsHasEditor, "editor"},
+      {effFlagsCanMono, "mono"},
+      {effFlagsCanReplacing, "replacing"},
+      {effFlagsProgramChunks, "chunks"},
+      {effFlagsIsSynth, "synth"},
+      {effFlagsNoSoundInStop, "no-sound-in-stop"},
       {effFlagsCanDoubleReplacing, "double-replacing"},
   };
   std::string text;
@@ -52,8 +55,8 @@ void ReportPlugin(PluginInstance& plugin, std::ostream& out) {
   out << "  latency      " << e->initialDelay << "\n";
   out << "  parameters   " << e->numParams << "\n";
   for (VstInt32 i = 0; i < e->numParams; ++i) {
-    out << "    " << i << "  " << std::left << std::setw(8) << plugin.ParamName(i) << std::right << " "
-        << std::fixed << std::setprecision(3) << plugin.GetParameter(i) << "  " << plugin.ParamDisplay(i);
+    out << "    " << i << "  " << std::left << std::setw(8) << plugin.ParamName(i) << std::right << " " << std::fixed
+        << std::setprecision(3) << plugin.GetParameter(i) << "  " << plugin.ParamDisplay(i);
     const std::string label = plugin.ParamLabel(i);
     if (!label.empty()) out << " " << label;
     out << "\n";

@@ -125,13 +125,14 @@ int Render(const std::vector<std::string>& args) {
   std::vector<double> outLeft, outRight;
   outLeft.reserve(left.size());
   outRight.reserve(right.size());
-  const std::size_t slice = static_cast<std::size_t>(inInfo.samplerate) / options.settings.blockSize *
-                                options.settings.blockSize + options.settings.blockSize;
+  const std::size_t slice =
+      static_cast<std::size_t>(inInfo.samplerate) / options.settings.blockSize * options.settings.blockSize +
+      options.settings.blockSize;
   const bool showProgress = frames > 30 * static_cast<sf_count_t>(inInfo.samplerate);
   for (std::size_t first = 0; first < left.size(); first += slice) {
     const std::size_t n = std::min(slice, left.size() - first);
-    std::vector<double> l(left.begin() + first, left.begin() + first + n), r(right.begin() + first,
-                                                                              right.begin() + first + n);
+    std::vector<double> l(left.begin() + first, left.begin() + first + n),
+        r(right.begin() + first, right.begin() + first + n);
     std::vector<double> ol, orr;
     RunSession(plugin, options.settings, l, r, &ol, &orr);
     outLeft.insert(outLeft.end(), ol.begin(), ol.end());

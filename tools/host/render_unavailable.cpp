@@ -7,4 +7,6 @@ int Render(const std::vector<std::string>&) {
   return 1;
 }
 
-const char* RenderUsage() { return ""; }
+const char* RenderUsage() {
+  return "";
+}

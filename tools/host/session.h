@@ -23,7 +23,8 @@ struct SessionSettings {
 std::vector<double> MakeTestSignal(std::int32_t frames, std::uint32_t seed, double gain);
 
 // Sets parameters by name; false names the first unknown one in *unknown.
-bool ApplyParams(PluginInstance& plugin, const std::vector<std::pair<std::string, float>>& params, std::string* unknown);
+bool ApplyParams(PluginInstance& plugin, const std::vector<std::pair<std::string, float>>& params,
+                 std::string* unknown);
 
 // Runs the session: left and right inputs in, both outputs back (as doubles).
 void RunSession(PluginInstance& plugin, const SessionSettings& settings, const std::vector<double>& left,

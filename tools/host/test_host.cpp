@@ -10,11 +10,15 @@ std::mutex gRegistryLock;
 std::map<AEffect*, TestHost*> gHosts;
 TestHost* gConstructing = nullptr;  // the host whose entry-point call is running
 
-bool CarriesText(VstInt32 opcode) { return opcode == audioMasterCanDo; }
+bool CarriesText(VstInt32 opcode) {
+  return opcode == audioMasterCanDo;
+}
 
 }  // namespace
 
-TestHost::TestHost() { answers.timeInfo.sampleRate = 44100.0; }
+TestHost::TestHost() {
+  answers.timeInfo.sampleRate = 44100.0;
+}
 
 TestHost::~TestHost() {
   std::lock_guard<std::mutex> lock(gRegistryLock);
@@ -86,7 +90,9 @@ PluginInstance::PluginInstance(TestHost& host, PluginEntry entry) : host_(host) 
   effect_ = host.CreateEffect(entry);
 }
 
-PluginInstance::~PluginInstance() { Close(); }
+PluginInstance::~PluginInstance() {
+  Close();
+}
 
 void PluginInstance::Start(double sampleRate, std::int32_t blockSize) {
   Dispatch(effOpen);
@@ -106,9 +112,13 @@ VstIntPtr PluginInstance::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr va
   return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
 }
 
-float PluginInstance::GetParameter(VstInt32 index) const { return effect_->getParameter(effect_, index); }
+float PluginInstance::GetParameter(VstInt32 index) const {
+  return effect_->getParameter(effect_, index);
+}
 
-void PluginInstance::SetParameter(VstInt32 index, float value) { effect_->setParameter(effect_, index, value); }
+void PluginInstance::SetParameter(VstInt32 index, float value) {
+  effect_->setParameter(effect_, index, value);
+}
 
 std::string PluginInstance::Text(VstInt32 opcode, VstInt32 index) {
   // Generous buffer with a guard pattern: the plug-in must stay within the standard's sizes.

@@ -47,7 +47,7 @@ class TestHost {
   std::size_t Count(VstInt32 opcode) const;
 
   static VstIntPtr VSTCALLBACK Callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                       float opt);
+                                        float opt);
 
  private:
   VstIntPtr Answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
@@ -80,7 +80,9 @@ class PluginInstance {
   std::vector<std::uint8_t> GetChunk(bool bank);
   VstIntPtr SetChunk(const std::vector<std::uint8_t>& bytes, bool bank);
 
-  void ProcessReplacing(float** in, float** out, VstInt32 frames) { effect_->processReplacing(effect_, in, out, frames); }
+  void ProcessReplacing(float** in, float** out, VstInt32 frames) {
+    effect_->processReplacing(effect_, in, out, frames);
+  }
   void ProcessAccumulating(float** in, float** out, VstInt32 frames) { effect_->process(effect_, in, out, frames); }
   void ProcessDouble(double** in, double** out, VstInt32 frames) {
     effect_->processDoubleReplacing(effect_, in, out, frames);

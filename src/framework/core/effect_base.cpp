@@ -9,8 +9,8 @@
 #include "trace.h"
 
 IEffectBase::IEffectBase(std::int32_t numParams, const char* channelIOStr, std::int32_t numPrograms,
-                         const char* effectName, const char* productName, const char* makerName,
-                         std::int32_t version, std::int32_t uniqueId, std::int32_t makerId, std::int32_t latency,
+                         const char* effectName, const char* productName, const char* makerName, std::int32_t version,
+                         std::int32_t uniqueId, std::int32_t makerId, std::int32_t latency,
                          bool /*doesMidi: kept by the binding*/, bool doesChunks, bool isInstrument)
     : uniqueId_(uniqueId),
       makerId_(makerId),
@@ -35,7 +35,9 @@ IEffectBase::IEffectBase(std::int32_t numParams, const char* channelIOStr, std::
   }
 }
 
-IEffectBase::~IEffectBase() { DestroyAll(); }
+IEffectBase::~IEffectBase() {
+  DestroyAll();
+}
 
 void IEffectBase::DestroyAll() {
   delete editor_;
@@ -47,28 +49,42 @@ void IEffectBase::DestroyAll() {
   channelConfigs_.DeleteAll();
 }
 
-void IEffectBase::ResetProcessing() { PlugLock lock(mutex_); }
+void IEffectBase::ResetProcessing() {
+  PlugLock lock(mutex_);
+}
 
-void IEffectBase::HandleParamChange(std::int32_t /*paramIndex*/) { PlugLock lock(mutex_); }
+void IEffectBase::HandleParamChange(std::int32_t /*paramIndex*/) {
+  PlugLock lock(mutex_);
+}
 
-void IEffectBase::HandleActivation(bool /*active*/) { PlugLock lock(mutex_); }
+void IEffectBase::HandleActivation(bool /*active*/) {
+  PlugLock lock(mutex_);
+}
 
-void IEffectBase::HandleMidiMessage(const IMidiMessage& message) { SendMidiMessage(message); }
+void IEffectBase::HandleMidiMessage(const IMidiMessage& message) {
+  SendMidiMessage(message);
+}
 
 bool IEffectBase::GetMidiNoteName(std::int32_t /*note*/, char* name) {
   if (name) name[0] = '\0';
   return false;
 }
 
-bool IEffectBase::SaveState(StateChunk& chunk) { return SerializeParamValues(chunk); }
+bool IEffectBase::SaveState(StateChunk& chunk) {
+  return SerializeParamValues(chunk);
+}
 
 std::int32_t IEffectBase::LoadState(const StateChunk& chunk, std::int32_t start) {
   return UnserializeParams(chunk, start);
 }
 
-HostKind IEffectBase::IdentifyHost() { return host_; }
+HostKind IEffectBase::IdentifyHost() {
+  return host_;
+}
 
-void IEffectBase::ChangeLatency(std::int32_t frameCount) { latency_ = frameCount; }
+void IEffectBase::ChangeLatency(std::int32_t frameCount) {
+  latency_ = frameCount;
+}
 
 void IEffectBase::SetParameterFromGUI(std::int32_t paramIndex, double normalizedValue) {
   TRACE_POINT("IEffectBase::SetParameterFromGUI", "%d:%f", paramIndex, normalizedValue);

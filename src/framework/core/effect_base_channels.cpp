@@ -159,8 +159,7 @@ bool IEffectBase::IsOutputConnected(std::int32_t channel) const {
 // A host that hands over no buffer for a connected channel gets silence in
 // and its output dropped, rather than a stale or null pointer.
 
-void IEffectBase::BindInputBuffers(std::int32_t first, std::int32_t count, double** hostBuffers,
-                                   std::int32_t offset) {
+void IEffectBase::BindInputBuffers(std::int32_t first, std::int32_t count, double** hostBuffers, std::int32_t offset) {
   ForEachConnected(inputChannels_, first, count, hostBuffers, [&](IInputChannel* channel, double* host) {
     if (host) {
       *channel->slot = host + offset;
@@ -180,16 +179,15 @@ void IEffectBase::BindInputBuffers(std::int32_t first, std::int32_t count, float
   });
 }
 
-void IEffectBase::BindOutputBuffers(std::int32_t first, std::int32_t count, double** hostBuffers,
-                                    std::int32_t offset, std::int32_t /*frameCount*/) {
+void IEffectBase::BindOutputBuffers(std::int32_t first, std::int32_t count, double** hostBuffers, std::int32_t offset,
+                                    std::int32_t /*frameCount*/) {
   ForEachConnected(outputChannels_, first, count, hostBuffers, [&](IOutputChannel* channel, double* host) {
     channel->hostFloatDestination = nullptr;
     *channel->slot = host ? host + offset : ScratchOrNone(channel);
   });
 }
 
-void IEffectBase::BindOutputBuffers(std::int32_t first, std::int32_t count, float** hostBuffers,
-                                    std::int32_t offset) {
+void IEffectBase::BindOutputBuffers(std::int32_t first, std::int32_t count, float** hostBuffers, std::int32_t offset) {
   ForEachConnected(outputChannels_, first, count, hostBuffers, [&](IOutputChannel* channel, float* host) {
     *channel->slot = ScratchOrNone(channel);
     channel->hostFloatDestination = host ? host + offset : nullptr;
@@ -203,16 +201,14 @@ void IEffectBase::RunBlock(std::int32_t frameCount) {
 
 void IEffectBase::RunBlockFloat(std::int32_t frameCount) {
   RunBlock(frameCount);
-  WriteFloatOutputs(outputChannels_, frameCount, [](float& destination, double sample) {
-    destination = static_cast<float>(sample);
-  });
+  WriteFloatOutputs(outputChannels_, frameCount,
+                    [](float& destination, double sample) { destination = static_cast<float>(sample); });
 }
 
 void IEffectBase::RunBlockAccumulating(std::int32_t frameCount) {
   RunBlock(frameCount);
-  WriteFloatOutputs(outputChannels_, frameCount, [](float& destination, double sample) {
-    destination = destination + static_cast<float>(sample);
-  });
+  WriteFloatOutputs(outputChannels_, frameCount,
+                    [](float& destination, double sample) { destination = destination + static_cast<float>(sample); });
 }
 
 void IEffectBase::ProcessBlock(double** inputs, double** outputs, std::int32_t frameCount) {

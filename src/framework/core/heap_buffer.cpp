@@ -7,7 +7,9 @@
 HeapBuffer::HeapBuffer(std::int32_t granularity, std::int32_t minimumAllocation)
     : granularity_(granularity), minimumAllocation_(minimumAllocation) {}
 
-HeapBuffer::~HeapBuffer() { std::free(data_); }
+HeapBuffer::~HeapBuffer() {
+  std::free(data_);
+}
 
 std::int32_t HeapBuffer::AllocationFor(std::int32_t newSize) const {
   std::int64_t half = std::max<std::int64_t>(newSize / 2, granularity_);

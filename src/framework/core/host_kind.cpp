@@ -12,12 +12,11 @@ struct HostKey {
 
 // Searched in this order: the first key found decides.
 constexpr HostKey kHostTable[] = {
-    {"cubase", HostCubase},       {"reaper", HostReaper},     {"nuendo", HostNuendo},
-    {"cakewalk", HostCakewalk},   {"samplitude", HostSamplitude}, {"fruity", HostFruity},
-    {"live", HostLive},           {"melodyne", HostMelodyne}, {"vstmanlib", HostVstManLib},
-    {"aulab", HostAuLab},         {"forte", HostForte},       {"chainer", HostChainer},
-    {"audition", HostAudition},   {"orion", HostOrion},       {"sawstudio", HostSawStudio},
-    {"logic", HostLogic},         {"digital", HostDigital},
+    {"cubase", HostCubase},         {"reaper", HostReaper}, {"nuendo", HostNuendo},       {"cakewalk", HostCakewalk},
+    {"samplitude", HostSamplitude}, {"fruity", HostFruity}, {"live", HostLive},           {"melodyne", HostMelodyne},
+    {"vstmanlib", HostVstManLib},   {"aulab", HostAuLab},   {"forte", HostForte},         {"chainer", HostChainer},
+    {"audition", HostAudition},     {"orion", HostOrion},   {"sawstudio", HostSawStudio}, {"logic", HostLogic},
+    {"digital", HostDigital},
 };
 
 }  // namespace

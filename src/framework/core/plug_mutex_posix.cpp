@@ -2,5 +2,9 @@
 
 PlugMutex::PlugMutex() = default;
 PlugMutex::~PlugMutex() = default;
-void PlugMutex::Lock() { mutex_.lock(); }
-void PlugMutex::Unlock() { mutex_.unlock(); }
+void PlugMutex::Lock() {
+  mutex_.lock();
+}
+void PlugMutex::Unlock() {
+  mutex_.unlock();
+}

@@ -8,11 +8,11 @@
 #include "../editor/graphics_base.h"
 
 IEffectVST::IEffectVST(audioMasterCallback hostCallback, std::int32_t numParams, const char* channelIOStr,
-                       std::int32_t numPrograms, const char* effectName, const char* productName,
-                       const char* makerName, std::int32_t version, std::int32_t uniqueId, std::int32_t makerId,
-                       std::int32_t latency, bool doesMidi, bool doesChunks, bool isInstrument)
-    : IEffectBase(numParams, channelIOStr, numPrograms, effectName, productName, makerName, version, uniqueId,
-                  makerId, latency, doesMidi, doesChunks, isInstrument),
+                       std::int32_t numPrograms, const char* effectName, const char* productName, const char* makerName,
+                       std::int32_t version, std::int32_t uniqueId, std::int32_t makerId, std::int32_t latency,
+                       bool doesMidi, bool doesChunks, bool isInstrument)
+    : IEffectBase(numParams, channelIOStr, numPrograms, effectName, productName, makerName, version, uniqueId, makerId,
+                  latency, doesMidi, doesChunks, isInstrument),
       hostCallback_(hostCallback),
       doesMidi_(doesMidi) {
   TRACE_POINT("IEffectVST::IEffectVST", "%s", effectName ? effectName : "");
@@ -60,13 +60,17 @@ VstIntPtr IEffectVST::CallHost(VstInt32 opcode, VstInt32 index, VstIntPtr value,
   return hostCallback_ ? hostCallback_(&effect_, opcode, index, value, ptr, opt) : 0;
 }
 
-void IEffectVST::BeginParamEdit(std::int32_t paramIndex) { CallHost(audioMasterBeginEdit, paramIndex, 0, nullptr, 0); }
+void IEffectVST::BeginParamEdit(std::int32_t paramIndex) {
+  CallHost(audioMasterBeginEdit, paramIndex, 0, nullptr, 0);
+}
 
 void IEffectVST::NotifyParamChange(std::int32_t paramIndex, double normalizedValue) {
   CallHost(audioMasterAutomate, paramIndex, 0, nullptr, static_cast<float>(normalizedValue));
 }
 
-void IEffectVST::EndParamEdit(std::int32_t paramIndex) { CallHost(audioMasterEndEdit, paramIndex, 0, nullptr, 0); }
+void IEffectVST::EndParamEdit(std::int32_t paramIndex) {
+  CallHost(audioMasterEndEdit, paramIndex, 0, nullptr, 0);
+}
 
 std::int32_t IEffectVST::GetSamplePosition() {
   const auto* time = reinterpret_cast<const VstTimeInfo*>(CallHost(audioMasterGetTime, 0, 0, nullptr, 0));

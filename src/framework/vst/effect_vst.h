@@ -29,9 +29,7 @@ class IEffectVST : public IEffectBase {
   bool ForwardEvent(VstEvent* event);
 
   AEffect* Effect() { return &effect_; }
-  static IEffectVST* FromEffect(AEffect* effect) {
-    return effect ? static_cast<IEffectVST*>(effect->object) : nullptr;
-  }
+  static IEffectVST* FromEffect(AEffect* effect) { return effect ? static_cast<IEffectVST*>(effect->object) : nullptr; }
 
   // Host entries, installed in the effect record.
   static VstIntPtr VSTCALLBACK VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,

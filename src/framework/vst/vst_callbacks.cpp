@@ -38,8 +38,7 @@ void VSTCALLBACK IEffectVST::VSTProcess(AEffect* effect, float** inputs, float**
   FromEffect(effect)->ProcessHostBlock(inputs, outputs, frames, BlockKind::FloatAccumulating);
 }
 
-void VSTCALLBACK IEffectVST::VSTProcessReplacing(AEffect* effect, float** inputs, float** outputs,
-                                                 VstInt32 frames) {
+void VSTCALLBACK IEffectVST::VSTProcessReplacing(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) {
   FromEffect(effect)->ProcessHostBlock(inputs, outputs, frames, BlockKind::Float);
 }
 

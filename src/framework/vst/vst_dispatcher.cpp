@@ -54,7 +54,8 @@ VstIntPtr IEffectVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
       if (text && ParamAt(index)) CopyText(text, kVstMaxParamStrLen, ParamAt(index)->GetLabel());
       return 0;
     case effGetParamDisplay:
-      if (text && ParamAt(index)) ParamAt(index)->FormatDisplay(ParamAt(index)->Value(), false, text, kVstMaxParamStrLen);
+      if (text && ParamAt(index))
+        ParamAt(index)->FormatDisplay(ParamAt(index)->Value(), false, text, kVstMaxParamStrLen);
       return 0;
     case effGetParamName:
       if (text && ParamAt(index)) CopyText(text, kVstMaxParamStrLen, ParamAt(index)->GetName());

@@ -44,7 +44,9 @@ inline DoubleDouble TwoProduct(double a, double b) {
   return {p, err};
 }
 
-inline DoubleDouble Negate(DoubleDouble a) { return {-a.hi, -a.lo}; }
+inline DoubleDouble Negate(DoubleDouble a) {
+  return {-a.hi, -a.lo};
+}
 
 inline DoubleDouble Add(DoubleDouble a, DoubleDouble b) {
   DoubleDouble s = TwoSum(a.hi, b.hi);

@@ -16,18 +16,18 @@ inline constexpr int kDesignedSections = 26;
 inline constexpr int kLowToneSection = 8;  // Low, Mid, High are sections 8, 9, 10
 
 inline constexpr FixedSection kFixedSections[kDesignedSections] = {
-    {SectionType::LowPass, 4084.070449666731, 0.48520302639196167, 0.0},     // 650 Hz input
-    {SectionType::LowPass, 12566.370614359172, 0.48520302639196167, 0.0},    // 2000 Hz blend
-    {SectionType::HighShelf, 19477.874452256718, 0.0, 0.3},                  // 3100 Hz +12 dB
-    {SectionType::HighPass, 4586.725274241098, 0.48520302639196167, 0.0},    // 730 Hz high gain
-    {SectionType::LowPass, 4084.070449666731, 0.48520302639196167, 0.0},     // 650 Hz
-    {SectionType::LowPass, 2513.2741228718346, 0.26166306066137934, 0.0},    // 400 Hz band
-    {SectionType::HighPass, 60946.897479641986, 0.19234834260538483, 0.0},   // 9700 Hz band
-    {SectionType::LowPass, 47123.8898038469, 0.5198603854199589, 0.0},       // 7500 Hz band
-    {SectionType::Peak, 1256.6370614359173, 0.6931471805599453, 0.0},        // Low 200 Hz
-    {SectionType::Peak, 7539.822368615503, 1.0397207708399179, 0.0},         // Mid 1200 Hz
-    {SectionType::Peak, 37699.11184307752, 1.0397207708399179, 0.0},         // High 6000 Hz
-    {SectionType::HighShelf, 59690.26041820607, 0.0, -0.525},                // cabinet from here
+    {SectionType::LowPass, 4084.070449666731, 0.48520302639196167, 0.0},    // 650 Hz input
+    {SectionType::LowPass, 12566.370614359172, 0.48520302639196167, 0.0},   // 2000 Hz blend
+    {SectionType::HighShelf, 19477.874452256718, 0.0, 0.3},                 // 3100 Hz +12 dB
+    {SectionType::HighPass, 4586.725274241098, 0.48520302639196167, 0.0},   // 730 Hz high gain
+    {SectionType::LowPass, 4084.070449666731, 0.48520302639196167, 0.0},    // 650 Hz
+    {SectionType::LowPass, 2513.2741228718346, 0.26166306066137934, 0.0},   // 400 Hz band
+    {SectionType::HighPass, 60946.897479641986, 0.19234834260538483, 0.0},  // 9700 Hz band
+    {SectionType::LowPass, 47123.8898038469, 0.5198603854199589, 0.0},      // 7500 Hz band
+    {SectionType::Peak, 1256.6370614359173, 0.6931471805599453, 0.0},       // Low 200 Hz
+    {SectionType::Peak, 7539.822368615503, 1.0397207708399179, 0.0},        // Mid 1200 Hz
+    {SectionType::Peak, 37699.11184307752, 1.0397207708399179, 0.0},        // High 6000 Hz
+    {SectionType::HighShelf, 59690.26041820607, 0.0, -0.525},               // cabinet from here
     {SectionType::Peak, 628.3185307179587, 0.34657359027997264, 0.18},
     {SectionType::Peak, 45553.093477052, 0.34657359027997264, 0.135},
     {SectionType::Peak, 4712.38898038469, 0.34657359027997264, -0.15},
@@ -46,8 +46,7 @@ inline constexpr FixedSection kFixedSections[kDesignedSections] = {
 
 // One-pole K values: lowPasses 0..3 (723, 2000, 2700, 6500 Hz) and
 // highPasses 0..2 (720, 720, 723 Hz).
-inline constexpr double kLowPassK[4] = {4545.451220171853, 12566.370614359172, 16964.600329384884,
-                                        40840.70449666731};
+inline constexpr double kLowPassK[4] = {4545.451220171853, 12566.370614359172, 16964.600329384884, 40840.70449666731};
 inline constexpr double kHighPassK[3] = {4526.934538081286, 4526.934538081286, 4545.451220171853};
 
 // Gain exponent of a tone section from its knob (0..1): Low spans -10..+30 dB,

@@ -63,10 +63,18 @@ void PedalChain::DesignSection(int k) {
   bool tone = k >= kLowToneSection && k < kLowToneSection + 3;
   double x = tone ? ToneGainExponent(k, toneValues[k - kLowToneSection]) : s.x;
   switch (s.type) {
-    case SectionType::LowPass: DesignLowPass(biquads, k, s.K, s.c, workRate); break;
-    case SectionType::HighPass: DesignHighPass(biquads, k, s.K, s.c, workRate); break;
-    case SectionType::Peak: DesignPeak(biquads, k, s.K, s.c, x, workRate); break;
-    case SectionType::HighShelf: DesignHighShelf(biquads, k, s.K, x, workRate); break;
+    case SectionType::LowPass:
+      DesignLowPass(biquads, k, s.K, s.c, workRate);
+      break;
+    case SectionType::HighPass:
+      DesignHighPass(biquads, k, s.K, s.c, workRate);
+      break;
+    case SectionType::Peak:
+      DesignPeak(biquads, k, s.K, s.c, x, workRate);
+      break;
+    case SectionType::HighShelf:
+      DesignHighShelf(biquads, k, s.K, x, workRate);
+      break;
   }
 }
 

@@ -8,8 +8,7 @@ double PedalChain::HighGainBranch(double x) {
   double d = SoftClip((driveAmount * 500.0) * l);
   double f = lowPasses.RunLowPass(3, d) + 1e-20;
   // Three bands of the same signal: 9700 Hz high-pass, 400 Hz and 7500 Hz low-pass.
-  return (biquads.RunSection(6, f) * 2.1) * 1.593 + biquads.RunSection(5, f) * 1.017 +
-         biquads.RunSection(7, f) * 1.305;
+  return (biquads.RunSection(6, f) * 2.1) * 1.593 + biquads.RunSection(5, f) * 1.017 + biquads.RunSection(7, f) * 1.305;
 }
 
 double PedalChain::BlendBranch(double s) {

@@ -19,8 +19,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Constants as sums of doubles, enough terms for the reductions below to stay
 // exact well past the precision the results need.
-constexpr double kHalfPi[4] = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54,
-                               -0x1.f1976b7ed8fbcp-110, 0x1.4cf98e804177dp-164};
+constexpr double kHalfPi[4] = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110,
+                               0x1.4cf98e804177dp-164};
 constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
 constexpr double kLn2[3] = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56, 0x1.7b57a079a1934p-111};
 constexpr double kInvLn2 = 0x1.71547652b82fep+0;
@@ -121,10 +121,14 @@ double PortableSin(double x) {
   ReducedAngle a;
   if (!ReduceAngle(x, a)) return kNaN;
   switch (a.quadrant) {
-    case 0: return SinSeries(a.r).hi;
-    case 1: return CosSeries(a.r).hi;
-    case 2: return -SinSeries(a.r).hi;
-    default: return -CosSeries(a.r).hi;
+    case 0:
+      return SinSeries(a.r).hi;
+    case 1:
+      return CosSeries(a.r).hi;
+    case 2:
+      return -SinSeries(a.r).hi;
+    default:
+      return -CosSeries(a.r).hi;
   }
 }
 
@@ -132,10 +136,14 @@ double PortableCos(double x) {
   ReducedAngle a;
   if (!ReduceAngle(x, a)) return kNaN;
   switch (a.quadrant) {
-    case 0: return CosSeries(a.r).hi;
-    case 1: return -SinSeries(a.r).hi;
-    case 2: return -CosSeries(a.r).hi;
-    default: return SinSeries(a.r).hi;
+    case 0:
+      return CosSeries(a.r).hi;
+    case 1:
+      return -SinSeries(a.r).hi;
+    case 2:
+      return -CosSeries(a.r).hi;
+    default:
+      return SinSeries(a.r).hi;
   }
 }
 
@@ -177,8 +185,7 @@ double PortableSinh(double x) {
     ScaledValue up = ExpScaled({ax, 0.0});
     ScaledValue down = ExpScaled({-ax, 0.0});
     int shift = down.exponent - up.exponent;
-    DoubleDouble downAligned = {ScaleByPowerOfTwo(down.mantissa.hi, shift),
-                                ScaleByPowerOfTwo(down.mantissa.lo, shift)};
+    DoubleDouble downAligned = {ScaleByPowerOfTwo(down.mantissa.hi, shift), ScaleByPowerOfTwo(down.mantissa.lo, shift)};
     DoubleDouble difference = Add(up.mantissa, Negate(downAligned));
     result = ScaleByPowerOfTwo(difference.hi, up.exponent - 1);
   }

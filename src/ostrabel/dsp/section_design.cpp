@@ -4,10 +4,14 @@
 
 namespace {
 
-bool Finite(double v) { return v - v == 0.0; }
+bool Finite(double v) {
+  return v - v == 0.0;
+}
 
 // Poles strictly inside the unit circle; false for NaN.
-bool Stable(double a1, double a2) { return (a2 < 0.0 ? -a2 : a2) < 1.0 && (a1 < 0.0 ? -a1 : a1) < 1.0 + a2; }
+bool Stable(double a1, double a2) {
+  return (a2 < 0.0 ? -a2 : a2) < 1.0 && (a1 < 0.0 ? -a1 : a1) < 1.0 + a2;
+}
 
 // Stores the design, or the plain gain it tends to when its formula breaks
 // down (non-finite coefficients or poles on the unit circle).
@@ -28,7 +32,9 @@ Angle AngleOf(double K, double workRate) {
   return {omega, PortableSin(omega), PortableCos(omega)};
 }
 
-double BandwidthAlpha(const Angle& w, double c) { return w.sn * PortableSinh(c * w.omega / w.sn); }
+double BandwidthAlpha(const Angle& w, double c) {
+  return w.sn * PortableSinh(c * w.omega / w.sn);
+}
 
 }  // namespace
 
@@ -36,8 +42,8 @@ void DesignLowPass(BiquadBank& bank, int k, double K, double c, double workRate)
   Angle w = AngleOf(K, workRate);
   double alpha = BandwidthAlpha(w, c);
   double a0 = 1.0 + alpha;
-  const double coefficients[5] = {(1.0 - w.cs) * 0.5 / a0, (1.0 - w.cs) / a0, (1.0 - w.cs) * 0.5 / a0,
-                                  -2.0 * w.cs / a0, (1.0 - alpha) / a0};
+  const double coefficients[5] = {(1.0 - w.cs) * 0.5 / a0, (1.0 - w.cs) / a0, (1.0 - w.cs) * 0.5 / a0, -2.0 * w.cs / a0,
+                                  (1.0 - alpha) / a0};
   Store(bank, k, coefficients, 0.0);
 }
 
@@ -55,8 +61,8 @@ void DesignPeak(BiquadBank& bank, int k, double K, double c, double x, double wo
   double alpha = BandwidthAlpha(w, c);
   double A = PortablePow10(x);
   double a0 = 1.0 + alpha / A;
-  const double coefficients[5] = {(1.0 + alpha * A) / a0, -2.0 * w.cs / a0, (1.0 - alpha * A) / a0,
-                                  -2.0 * w.cs / a0, (1.0 - alpha / A) / a0};
+  const double coefficients[5] = {(1.0 + alpha * A) / a0, -2.0 * w.cs / a0, (1.0 - alpha * A) / a0, -2.0 * w.cs / a0,
+                                  (1.0 - alpha / A) / a0};
   Store(bank, k, coefficients, A * A);
 }
 
@@ -72,8 +78,7 @@ void DesignHighShelf(BiquadBank& bank, int k, double K, double x, double workRat
   const double coefficients[5] = {A * ((A + 1.0) + (A - 1.0) * w.cs + q) / a0,
                                   -2.0 * A * ((A - 1.0) + (A + 1.0) * w.cs) / a0,
                                   A * ((A + 1.0) + (A - 1.0) * w.cs - q) / a0,
-                                  2.0 * ((A - 1.0) - (A + 1.0) * w.cs) / a0,
-                                  ((A + 1.0) - (A - 1.0) * w.cs - q) / a0};
+                                  2.0 * ((A - 1.0) - (A + 1.0) * w.cs) / a0, ((A + 1.0) - (A - 1.0) * w.cs - q) / a0};
   // Breaks down only with its corner at DC or half the rate (sin w = 0), where
   // it tends to A^2 or 1 throughout.
   Store(bank, k, coefficients, w.cs > 0.0 ? A * A : 1.0);

@@ -17,24 +17,23 @@ constexpr PixelWord kDest = 0xC8643200u;
 constexpr PixelWord kSource = 0x80C814FFu;
 
 // Opacities that give exact weights without the plain-copy shortcuts of 1.0 and 0.5.
-constexpr float kFull = 1.0f;          // w = 256
-constexpr float kHalf = 0.501f;        // w = 128
-constexpr float kOdd = 77.0f / 256.0f; // w = 77
+constexpr float kFull = 1.0f;           // w = 256
+constexpr float kHalf = 0.501f;         // w = 128
+constexpr float kOdd = 77.0f / 256.0f;  // w = 77
 
 struct CombinerCase {
-    const char* name;
-    BlendMode mode;
-    float opacity;
-    PixelWord expected;
+  const char* name;
+  BlendMode mode;
+  float opacity;
+  PixelWord expected;
 };
 
-PixelWord Composite(PixelWord dest, PixelWord source, float opacity, BlendMode mode)
-{
-    MemoryBitmap d(1, 1), s(1, 1);
-    Fill(d, dest);
-    Fill(s, source);
-    BlitBitmap(&d, &s, 0, 0, nullptr, opacity, mode);
-    return ReadPixel(&d, 0, 0);
+PixelWord Composite(PixelWord dest, PixelWord source, float opacity, BlendMode mode) {
+  MemoryBitmap d(1, 1), s(1, 1);
+  Fill(d, dest);
+  Fill(s, source);
+  BlitBitmap(&d, &s, 0, 0, nullptr, opacity, mode);
+  return ReadPixel(&d, 0, 0);
 }
 
 // With source alpha 128 the weight becomes w x 129 / 256: 129, 64 and 38.
@@ -93,82 +92,74 @@ const CombinerCase kCases[] = {
 
 }  // namespace
 
-TEST(PixelCombiner, HandComputedTable)
-{
-    for (const CombinerCase& c : kCases) {
-        char got[16];
-        std::snprintf(got, sizeof got, "%08X", Composite(kDest, kSource, c.opacity, c.mode));
-        char want[16];
-        std::snprintf(want, sizeof want, "%08X", c.expected);
-        EXPECT_STREQ(got, want) << c.name;
-    }
+TEST(PixelCombiner, HandComputedTable) {
+  for (const CombinerCase& c : kCases) {
+    char got[16];
+    std::snprintf(got, sizeof got, "%08X", Composite(kDest, kSource, c.opacity, c.mode));
+    char want[16];
+    std::snprintf(want, sizeof want, "%08X", c.expected);
+    EXPECT_STREQ(got, want) << c.name;
+  }
 }
 
-TEST(PixelCombiner, CopyWithSourceAlphaEdgeCases)
-{
-    // Opaque source at full weight: its colour, and alpha 0.
-    EXPECT_EQ(Composite(0x80102030u, 0xFF405060u, 1.0f, BlendUseSourceAlpha), 0x00405060u);
-    // Alpha 128, channel 200 over zero: 200 + (-200 x 127)/256 = 101; alpha 129 + (-129 x 127)/256 = 66.
-    EXPECT_EQ(Composite(0x00000000u, 0x80C8C8C8u, 1.0f, BlendUseSourceAlpha), 0x42656565u);
-    // A transparent source leaves copy, add and multiply alone.
-    for (BlendMode mode : {BlendCopy, BlendAdd, BlendMultiply})
-        for (float opacity : {1.0f, kHalf})
-            EXPECT_EQ(Composite(kDest, 0x00FFFFFFu, opacity, BlendUseSourceAlpha | mode), kDest) << mode;
-    // Dodge at w' = 1 changes nothing either.
-    EXPECT_EQ(Composite(kDest, 0x00FFFFFFu, 1.0f, BlendUseSourceAlpha | BlendDodge), kDest);
+TEST(PixelCombiner, CopyWithSourceAlphaEdgeCases) {
+  // Opaque source at full weight: its colour, and alpha 0.
+  EXPECT_EQ(Composite(0x80102030u, 0xFF405060u, 1.0f, BlendUseSourceAlpha), 0x00405060u);
+  // Alpha 128, channel 200 over zero: 200 + (-200 x 127)/256 = 101; alpha 129 + (-129 x 127)/256 = 66.
+  EXPECT_EQ(Composite(0x00000000u, 0x80C8C8C8u, 1.0f, BlendUseSourceAlpha), 0x42656565u);
+  // A transparent source leaves copy, add and multiply alone.
+  for (BlendMode mode : {BlendCopy, BlendAdd, BlendMultiply})
+    for (float opacity : {1.0f, kHalf})
+      EXPECT_EQ(Composite(kDest, 0x00FFFFFFu, opacity, BlendUseSourceAlpha | mode), kDest) << mode;
+  // Dodge at w' = 1 changes nothing either.
+  EXPECT_EQ(Composite(kDest, 0x00FFFFFFu, 1.0f, BlendUseSourceAlpha | BlendDodge), kDest);
 }
 
-TEST(PixelCombiner, TransparentSourceStillAltersUnderHsvAndOverlay)
-{
-    // HSV with w' = 1: hue 31, saturation 255 and value 100 stay, but the
-    // conversion back gives green (16384 - 33 x 255) x 100 / 16384 = 48, and alpha 0.
-    EXPECT_EQ(Composite(kDest, 0x00808080u, 1.0f, BlendUseSourceAlpha | BlendHSVAdjust), 0x00643000u);
-    // Overlay with w' = 1 (m = 32640) over S = 0: green ((128 x 50 / 256) + 32640) x 50 / 32768 = 49,
-    // red 99, alpha 199.
-    EXPECT_EQ(Composite(kDest, 0x00000000u, 1.0f, BlendUseSourceAlpha | BlendOverlay), 0xC7633100u);
+TEST(PixelCombiner, TransparentSourceStillAltersUnderHsvAndOverlay) {
+  // HSV with w' = 1: hue 31, saturation 255 and value 100 stay, but the
+  // conversion back gives green (16384 - 33 x 255) x 100 / 16384 = 48, and alpha 0.
+  EXPECT_EQ(Composite(kDest, 0x00808080u, 1.0f, BlendUseSourceAlpha | BlendHSVAdjust), 0x00643000u);
+  // Overlay with w' = 1 (m = 32640) over S = 0: green ((128 x 50 / 256) + 32640) x 50 / 32768 = 49,
+  // red 99, alpha 199.
+  EXPECT_EQ(Composite(kDest, 0x00000000u, 1.0f, BlendUseSourceAlpha | BlendOverlay), 0xC7633100u);
 }
 
-TEST(PixelCombiner, WeightEdges)
-{
-    // White on white at exactly 0.5: 127 + 127.
-    EXPECT_EQ(Composite(0xFFFFFFFFu, 0xFFFFFFFFu, 0.5f, BlendCopy), 0xFEFEFEFEu);
-    // 0.004 gives w = 1 and still draws (255 + (-255 x 255)/256 = 1); 0.003 gives w = 0.
-    EXPECT_EQ(Composite(0x00000000u, 0xFFFFFFFFu, 0.004f, BlendCopy), 0x01010101u);
-    EXPECT_EQ(Composite(0x00000000u, 0xFFFFFFFFu, 0.003f, BlendCopy), 0x00000000u);
-    EXPECT_NE(Composite(0x20406080u, 0x00000000u, 0.004f, BlendHSVAdjust), 0x20406080u);
-    EXPECT_EQ(Composite(0x20406080u, 0x00000000u, 0.003f, BlendHSVAdjust), 0x20406080u);
-    EXPECT_EQ(Composite(0x20406080u, 0x00000000u, -0.5f, BlendCopy), 0x20406080u);
+TEST(PixelCombiner, WeightEdges) {
+  // White on white at exactly 0.5: 127 + 127.
+  EXPECT_EQ(Composite(0xFFFFFFFFu, 0xFFFFFFFFu, 0.5f, BlendCopy), 0xFEFEFEFEu);
+  // 0.004 gives w = 1 and still draws (255 + (-255 x 255)/256 = 1); 0.003 gives w = 0.
+  EXPECT_EQ(Composite(0x00000000u, 0xFFFFFFFFu, 0.004f, BlendCopy), 0x01010101u);
+  EXPECT_EQ(Composite(0x00000000u, 0xFFFFFFFFu, 0.003f, BlendCopy), 0x00000000u);
+  EXPECT_NE(Composite(0x20406080u, 0x00000000u, 0.004f, BlendHSVAdjust), 0x20406080u);
+  EXPECT_EQ(Composite(0x20406080u, 0x00000000u, 0.003f, BlendHSVAdjust), 0x20406080u);
+  EXPECT_EQ(Composite(0x20406080u, 0x00000000u, -0.5f, BlendCopy), 0x20406080u);
 }
 
-TEST(PixelCombiner, HsvAdjustThroughEverySextantAndTheHueWrap)
-{
-    // Neutral sources (128, 128, 128) round-trip the colour through each
-    // sextant; red 0 and 255 turn the hue by -192 and +190 across the wrap.
-    const struct {
-        PixelWord dest, source, expected;
-    } cases[] = {
-        {0x10C80000u, 0x4D008080u, 0x4D01C8C8u},  // red: hue 0 - 192 + 384 = 192
-        {0x100000C8u, 0x4DFF8080u, 0x4DC8C101u},  // blue: hue 256 + 190 - 384 = 62
-        {0x10C80064u, 0xFF808080u, 0xFFC80164u},  // red to magenta: base 383, hue 352
-        {0x1032C864u, 0xFF808080u, 0xFF32C863u},  // green above blue: hue 149
-        {0x100A64C8u, 0xFF808080u, 0xFF0B63C8u},  // blue above green: hue 226
-        {0x106400C8u, 0xFF808080u, 0xFF6101C8u},  // blue above red: hue 287
-        {0x1096C800u, 0xFF808080u, 0xFF93C801u},  // green above red: hue 81
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Composite(c.dest, c.source, 1.0f, BlendHSVAdjust), c.expected) << std::hex << c.dest;
+TEST(PixelCombiner, HsvAdjustThroughEverySextantAndTheHueWrap) {
+  // Neutral sources (128, 128, 128) round-trip the colour through each
+  // sextant; red 0 and 255 turn the hue by -192 and +190 across the wrap.
+  const struct {
+    PixelWord dest, source, expected;
+  } cases[] = {
+      {0x10C80000u, 0x4D008080u, 0x4D01C8C8u},  // red: hue 0 - 192 + 384 = 192
+      {0x100000C8u, 0x4DFF8080u, 0x4DC8C101u},  // blue: hue 256 + 190 - 384 = 62
+      {0x10C80064u, 0xFF808080u, 0xFFC80164u},  // red to magenta: base 383, hue 352
+      {0x1032C864u, 0xFF808080u, 0xFF32C863u},  // green above blue: hue 149
+      {0x100A64C8u, 0xFF808080u, 0xFF0B63C8u},  // blue above green: hue 226
+      {0x106400C8u, 0xFF808080u, 0xFF6101C8u},  // blue above red: hue 287
+      {0x1096C800u, 0xFF808080u, 0xFF93C801u},  // green above red: hue 81
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Composite(c.dest, c.source, 1.0f, BlendHSVAdjust), c.expected) << std::hex << c.dest;
 }
 
-TEST(PixelCombiner, CombinerOutsideTheTableDrawsNothing)
-{
-    for (BlendMode mode : {6u, 7u, 0x10006u, 0xEFu})
-        EXPECT_EQ(Composite(kDest, kSource, 1.0f, mode), kDest) << mode;
+TEST(PixelCombiner, CombinerOutsideTheTableDrawsNothing) {
+  for (BlendMode mode : {6u, 7u, 0x10006u, 0xEFu}) EXPECT_EQ(Composite(kDest, kSource, 1.0f, mode), kDest) << mode;
 }
 
-TEST(PixelCombiner, ChannelCopyMovesOneByte)
-{
-    // 0xF3: source byte 3 (alpha) into destination byte 0 (blue), nothing else.
-    EXPECT_EQ(Composite(0x11223344u, 0xAABBCCDDu, 1.0f, 0xF3u), 0x112233AAu);
-    EXPECT_EQ(Composite(0x11223344u, 0xAABBCCDDu, 0.2f, ChannelCopyMode(3, 1)), 0xCC223344u);
-    EXPECT_EQ(Composite(0x11223344u, 0xAABBCCDDu, 0.0f, 0xF3u), 0x11223344u);
+TEST(PixelCombiner, ChannelCopyMovesOneByte) {
+  // 0xF3: source byte 3 (alpha) into destination byte 0 (blue), nothing else.
+  EXPECT_EQ(Composite(0x11223344u, 0xAABBCCDDu, 1.0f, 0xF3u), 0x112233AAu);
+  EXPECT_EQ(Composite(0x11223344u, 0xAABBCCDDu, 0.2f, ChannelCopyMode(3, 1)), 0xCC223344u);
+  EXPECT_EQ(Composite(0x11223344u, 0xAABBCCDDu, 0.0f, 0xF3u), 0x11223344u);
 }

@@ -10,17 +10,17 @@ namespace bitmap_test {
 using Bytes = std::vector<std::uint8_t>;
 
 struct PngImage {
-    int width = 0, height = 0;
-    int colourType = 0;  // PNG_COLOR_TYPE_*
-    int bitDepth = 8;
-    bool interlaced = false;
-    // Packed rows exactly as PNG stores them (samples big-endian for 16 bits).
-    std::vector<Bytes> rows;
-    // Palette entries R, G, B for colour type 3.
-    Bytes palette;
-    // tRNS: alpha per palette entry, or the transparent sample value(s) otherwise.
-    Bytes paletteAlpha;
-    std::vector<int> transparentColour;  // grey {g} or RGB {r, g, b}; empty for none
+  int width = 0, height = 0;
+  int colourType = 0;  // PNG_COLOR_TYPE_*
+  int bitDepth = 8;
+  bool interlaced = false;
+  // Packed rows exactly as PNG stores them (samples big-endian for 16 bits).
+  std::vector<Bytes> rows;
+  // Palette entries R, G, B for colour type 3.
+  Bytes palette;
+  // tRNS: alpha per palette entry, or the transparent sample value(s) otherwise.
+  Bytes paletteAlpha;
+  std::vector<int> transparentColour;  // grey {g} or RGB {r, g, b}; empty for none
 };
 
 Bytes EncodePng(const PngImage& image);

@@ -93,7 +93,10 @@ TEST_F(ChannelsFixture, ConnectClipsTheChannelRange) {
   const struct {
     std::int32_t first, count;
     bool input0, input1;
-  } cases[] = {{1, 100, true, false}, {-3, 4, false, true}, {0, 0, true, true}, {2, 5, true, true},
+  } cases[] = {{1, 100, true, false},
+               {-3, 4, false, true},
+               {0, 0, true, true},
+               {2, 5, true, true},
                {INT32_MAX, INT32_MAX, true, true}};
   for (const auto& c : cases) {
     effect.ConnectInputs(0, 2, true);
@@ -109,7 +112,7 @@ TEST_F(ChannelsFixture, BlockSizeChangeKeepsOrClearsScratch) {
   float a[8] = {0.5f, 0.25f, 0.125f, 0.1f, 0, 0, 0, 0};
   float* inputs[] = {a, a};
   effect.BindInputBuffers(0, 2, inputs, 0, 8);  // converted into channel 0's scratch
-  effect.ConnectInputs(0, 1, false);           // which the channel now reads as it is
+  effect.ConnectInputs(0, 1, false);            // which the channel now reads as it is
   const std::vector<double> kept = {0.5, 0.25, 0.125, double(0.1f), -99, -99, -99, -99};
 
   const struct {
@@ -117,11 +120,10 @@ TEST_F(ChannelsFixture, BlockSizeChangeKeepsOrClearsScratch) {
     std::int32_t expectedBlockSize;
     bool zeroed;
   } cases[] = {
-      {8, 8, false},        // same size: untouched
-      {0, 8, false},        // not a size: kept
-      {-1, 8, false},
-      {262145, 8, false},   // beyond the largest block: kept
-      {16, 16, true},       // new size: all zeros
+      {8, 8, false},                       // same size: untouched
+      {0, 8, false},                       // not a size: kept
+      {-1, 8, false}, {262145, 8, false},  // beyond the largest block: kept
+      {16, 16, true},                      // new size: all zeros
   };
   for (const auto& c : cases) {
     effect.ChangeBlockSize(c.size);
@@ -154,8 +156,8 @@ TEST_F(ChannelsFixture, FloatOutputsSkipDisconnectedChannels) {
     effect.BindOutputBuffers(0, 2, outputs, 0);
     effect.RunBlockFloat(4);
     const float expected = disconnected == 0 ? 20.0f : 10.0f;  // host buffer 0 goes to the connected channel
-    EXPECT_EQ(std::vector<float>(x, x + 5), (std::vector<float>{expected, expected + 1, expected + 2, expected + 3,
-                                                               sentinel}));
+    EXPECT_EQ(std::vector<float>(x, x + 5),
+              (std::vector<float>{expected, expected + 1, expected + 2, expected + 3, sentinel}));
     EXPECT_EQ(std::vector<float>(y, y + 8), std::vector<float>(8, sentinel));
   }
 }

@@ -34,7 +34,7 @@ TEST(ParameterTest, DisplayPrecisionComesFromTheStep) {
     double step;
     std::int32_t precision;
   } cases[] = {
-      {1.0, 0},  {10.0, 0}, {0.5, 1},       {2.5, 1},  {0.25, 2},
+      {1.0, 0},  {10.0, 0},  {0.5, 1},       {2.5, 1},  {0.25, 2},
       {0.01, 2}, {0.001, 3}, {0.0000001, 6}, {1e-9, 6}, {1e20, 0},  // beyond 64-bit integers counts as whole
   };
   for (const auto& c : cases) {
@@ -59,8 +59,8 @@ TEST(ParameterTest, SetupDoubleStoresRangeAndKeepsTheDefaultUnclamped) {
   const struct {
     double minimum, maximum, step, expectedMaximum;
   } ranges[] = {
-      {2.0, 2.0, 0.5, 2.5},    // maximum equal to minimum
-      {0.0, 0.3, 0.5, 0.5},    // maximum closer than one step
+      {2.0, 2.0, 0.5, 2.5},  // maximum equal to minimum
+      {0.0, 0.3, 0.5, 0.5},  // maximum closer than one step
       {-24.0, 24.0, 0.1, 24.0},
   };
   for (const auto& r : ranges) {
@@ -94,10 +94,9 @@ TEST(ParameterTest, SetFromNormalizedSnapsIntegerKindsHalvesUp) {
     double normalized;
     double expected;
   } cases[] = {
-      {2, 0.0, 0.0}, {2, 0.49, 0.0}, {2, 0.5, 1.0}, {2, 0.7, 1.0}, {2, 1.0, 1.0},
-      {5, 0.3, 1.0},  // 1.2
-      {5, 0.375, 2.0},  // 1.5 rounds up
-      {5, 0.9, 4.0},  // 3.6
+      {2, 0.0, 0.0},   {2, 0.49, 0.0}, {2, 0.5, 1.0}, {2, 0.7, 1.0}, {2, 1.0, 1.0}, {5, 0.3, 1.0},  // 1.2
+      {5, 0.375, 2.0},                                                                              // 1.5 rounds up
+      {5, 0.9, 4.0},                                                                                // 3.6
   };
   for (const auto& c : cases) {
     IParameter p;
@@ -131,7 +130,7 @@ TEST(ParameterTest, ToNormalizedClampsToTheRange) {
     double real;
     double expected;
   } cases[] = {
-      {&unit, 0.25, 0.25}, {&unit, 1.5, 1.0},  {&unit, -0.5, 0.0}, {&unit, 1e300, 1.0},
+      {&unit, 0.25, 0.25}, {&unit, 1.5, 1.0},   {&unit, -0.5, 0.0}, {&unit, 1e300, 1.0},
       {&gain, 12.0, 0.75}, {&gain, -24.0, 0.0}, {&gain, 30.0, 1.0}, {&gain, -30.0, 0.0},
   };
   for (const auto& c : cases) EXPECT_EQ(c.p->ToNormalized(c.real), c.expected) << c.real;
@@ -160,25 +159,13 @@ TEST(ParameterTest, FormatDisplayTexts) {
     bool isNormalized;
     const char* expected;
   } cases[] = {
-      {&unit, 0.5, false, "0.500"},
-      {&unit, 1.0, false, "1.000"},
-      {&unit, 0.0, false, "0"},
-      {&unit, -0.0, false, "0"},
-      {&unit, 0.25, true, "0.250"},
-      {&whole, 2.7, false, "2"},
-      {&whole, -2.7, false, "-2"},
-      {&whole, 0.4, false, "0"},
-      {&gain, -12.34, false, "-12.3"},
-      {&gain, 0.5, true, "0"},
-      {&gain, 0.75, true, "12.0"},
-      {&toggle, 1.0, false, "On"},
-      {&toggle, 0.0, false, "Off"},
-      {&toggle, 0.7, true, "Off"},  // real 0.7, integer part 0: no snapping for display
-      {&toggle, 1.0, true, "On"},
-      {&toggle, 0.99, false, "Off"},
-      {&sparse, 0.0, false, "Zero"},
-      {&sparse, 1.0, false, "1"},
-      {&sparse, 3.0, false, "3"},
+      {&unit, 0.5, false, "0.500"}, {&unit, 1.0, false, "1.000"},  {&unit, 0.0, false, "0"},
+      {&unit, -0.0, false, "0"},    {&unit, 0.25, true, "0.250"},  {&whole, 2.7, false, "2"},
+      {&whole, -2.7, false, "-2"},  {&whole, 0.4, false, "0"},     {&gain, -12.34, false, "-12.3"},
+      {&gain, 0.5, true, "0"},      {&gain, 0.75, true, "12.0"},   {&toggle, 1.0, false, "On"},
+      {&toggle, 0.0, false, "Off"}, {&toggle, 0.7, true, "Off"},  // real 0.7, integer part 0: no snapping for display
+      {&toggle, 1.0, true, "On"},   {&toggle, 0.99, false, "Off"}, {&sparse, 0.0, false, "Zero"},
+      {&sparse, 1.0, false, "1"},   {&sparse, 3.0, false, "3"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Display(*c.p, c.value, c.isNormalized), c.expected)

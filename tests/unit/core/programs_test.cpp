@@ -39,7 +39,7 @@ TEST_F(ProgramsTest, AddProgramTakesWholeNumbersForIntegerKinds) {
   // parameter 3 stays unset and takes a double like a continuous one
 
   mixed.AddProgram("Crunch", 0.25, 0.75, 0, 0.5);
-  mixed.AddProgram("Wild", 7.5, -1.0, 1, 1.0);  // stored unchanged, not clamped
+  mixed.AddProgram("Wild", 7.5, -1.0, 1, 1.0);    // stored unchanged, not clamped
   mixed.AddProgram("Ignored", 0.5, 0.5, 1, 0.5);  // no slot left
 
   EXPECT_STREQ(mixed.GetProgramName(0), "Crunch");

@@ -15,8 +15,8 @@ TEST(StateChunkTest, AppendsLittleEndianWordsAndDoubles) {
   EXPECT_TRUE(chunk.AppendInt32(-2));
   EXPECT_TRUE(chunk.AppendDouble(0.5));
   EXPECT_TRUE(chunk.AppendDouble(-1.0));
-  EXPECT_EQ(ChunkBytes(chunk), Join({{0x74, 0x66, 0x66, 0x70}, {0x00, 0x00, 0x01, 0x00}, {0xFE, 0xFF, 0xFF, 0xFF},
-                                     kHalf, kMinusOne}));
+  EXPECT_EQ(ChunkBytes(chunk),
+            Join({{0x74, 0x66, 0x66, 0x70}, {0x00, 0x00, 0x01, 0x00}, {0xFE, 0xFF, 0xFF, 0xFF}, kHalf, kMinusOne}));
 
   std::int32_t word = 0;
   double value = 0.0;
@@ -99,23 +99,46 @@ TEST_F(StateTest, UnserializeClampsFillsAndReportsWhereItStopped) {
     std::int32_t end;
   } cases[] = {
       {"every value, clamped, not snapped, NaN to the minimum",
-       Join({kQuarter, kSevenHalf, kHalf, kMinusOne, kNaN, kThreeQuarters}), 0,
-       {0.25, 1.0, 0.5, 0.25, -24.0, 0.75}, 48},
-      {"infinity falls to the minimum too", Join({kInfinity, kHalf, kHalf, kHalf, kHalf, kOne}), 0,
-       {0.0, 0.5, 0.5, 0.5, 0.5, 1.0}, 48},
-      {"values after a header", Join({header, kOne, kOne, kOne, kOne, kOne, kOne}), 8,
-       {1.0, 1.0, 1.0, 1.0, 1.0, 1.0}, 56},
-      {"extra bytes are ignored", Join({kZero, kZero, kZero, kZero, kZero, kZero, kOne, {0x55}}), 0,
-       {0.0, 0.0, 0.0, 0.25, 0.0, 0.0}, 48},
-      {"three values: the fourth gets 0 clamped, the rest keep theirs", Join({kQuarter, kThreeQuarters, kQuarter}),
-       0, {0.25, 0.75, 0.25, 0.25, 12.0, 0.0}, -1},
-      {"a partial value counts as missing", Join({kQuarter, {0x00, 0x00, 0x00, 0x00}}), 0,
-       {0.25, 0.0, 0.5, 0.5, 12.0, 0.0}, -1},
+       Join({kQuarter, kSevenHalf, kHalf, kMinusOne, kNaN, kThreeQuarters}),
+       0,
+       {0.25, 1.0, 0.5, 0.25, -24.0, 0.75},
+       48},
+      {"infinity falls to the minimum too",
+       Join({kInfinity, kHalf, kHalf, kHalf, kHalf, kOne}),
+       0,
+       {0.0, 0.5, 0.5, 0.5, 0.5, 1.0},
+       48},
+      {"values after a header",
+       Join({header, kOne, kOne, kOne, kOne, kOne, kOne}),
+       8,
+       {1.0, 1.0, 1.0, 1.0, 1.0, 1.0},
+       56},
+      {"extra bytes are ignored",
+       Join({kZero, kZero, kZero, kZero, kZero, kZero, kOne, {0x55}}),
+       0,
+       {0.0, 0.0, 0.0, 0.25, 0.0, 0.0},
+       48},
+      {"three values: the fourth gets 0 clamped, the rest keep theirs",
+       Join({kQuarter, kThreeQuarters, kQuarter}),
+       0,
+       {0.25, 0.75, 0.25, 0.25, 12.0, 0.0},
+       -1},
+      {"a partial value counts as missing",
+       Join({kQuarter, {0x00, 0x00, 0x00, 0x00}}),
+       0,
+       {0.25, 0.0, 0.5, 0.5, 12.0, 0.0},
+       -1},
       {"nothing at all", {}, 0, {0.0, 0.5, 0.5, 0.5, 12.0, 0.0}, -1},
-      {"a negative start reads nothing", Join({kOne, kOne, kOne, kOne, kOne, kOne}), -1,
-       {0.5, 0.5, 0.5, 0.5, 12.0, 0.0}, -1},
-      {"and returns the start itself", Join({kOne, kOne, kOne, kOne, kOne, kOne}), -5,
-       {0.5, 0.5, 0.5, 0.5, 12.0, 0.0}, -5},
+      {"a negative start reads nothing",
+       Join({kOne, kOne, kOne, kOne, kOne, kOne}),
+       -1,
+       {0.5, 0.5, 0.5, 0.5, 12.0, 0.0},
+       -1},
+      {"and returns the start itself",
+       Join({kOne, kOne, kOne, kOne, kOne, kOne}),
+       -5,
+       {0.5, 0.5, 0.5, 0.5, 12.0, 0.0},
+       -5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

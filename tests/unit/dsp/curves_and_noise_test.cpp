@@ -18,9 +18,8 @@ TEST(SoftClip, FollowsTheCurveAndStaysWithinHalf) {
   struct Case {
     double in, out;
   } cases[] = {
-      {0.0, 0.0},    {0.1, 0.375},  {-0.1, -0.375}, {0.05, 0.21875}, {0.2, 0.5},
-      {-0.2, -0.5},  {5.0, 0.5},    {-5.0, -0.5},   {inf, 0.5},      {-inf, -0.5},
-      {0.15, 0.46875},  // 5 * 0.15 * (1 - 0.375)
+      {0.0, 0.0}, {0.1, 0.375}, {-0.1, -0.375}, {0.05, 0.21875}, {0.2, 0.5},      {-0.2, -0.5},
+      {5.0, 0.5}, {-5.0, -0.5}, {inf, 0.5},     {-inf, -0.5},    {0.15, 0.46875},  // 5 * 0.15 * (1 - 0.375)
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(SoftClip(c.in), c.out) << c.in;
   for (double c = -0.3; c <= 0.3; c += 1e-4) EXPECT_LE(std::fabs(SoftClip(c)), 0.5) << c;

@@ -27,8 +27,7 @@ bool AllMemoriesZero(const PedalChain& chain) {
 }
 
 bool SameCoefficients(const BiquadBank& x, const BiquadBank& y, int k) {
-  return x.b0[k] == y.b0[k] && x.b1[k] == y.b1[k] && x.b2[k] == y.b2[k] && x.a1[k] == y.a1[k] &&
-         x.a2[k] == y.a2[k];
+  return x.b0[k] == y.b0[k] && x.b1[k] == y.b1[k] && x.b2[k] == y.b2[k] && x.a1[k] == y.a1[k] && x.a2[k] == y.a2[k];
 }
 
 TEST(Bypass, OutputsTheExactInputSumAndFreezesTheFilters) {
@@ -43,7 +42,8 @@ TEST(Bypass, OutputsTheExactInputSumAndFreezesTheFilters) {
   std::vector<double> in0 = {0.1, -1e300, tiny, 0.0, -0.0, 3.5, 1e-20, 0.7};
   std::vector<double> in1 = {0.2, -1e300, tiny, -0.0, -0.0, -3.5, 0.3, 0.0};
   std::vector<double> out = RunBlock(*chain, in0.data(), in1.data(), 8);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(std::bit_cast<std::uint64_t>(out[i]), std::bit_cast<std::uint64_t>(in1[i] + in0[i])) << i;
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(out[i]), std::bit_cast<std::uint64_t>(in1[i] + in0[i])) << i;
   EXPECT_TRUE(SameMemories(*chain, *frozen));
 
   // In place, and a silent second input passes the first through unchanged.
@@ -110,17 +110,20 @@ TEST(Reset, RateChangeClearsMemoriesAndRedesignsEveryTime) {
     EXPECT_TRUE(AllMemoriesZero(*chain)) << rate;
     EXPECT_EQ(chain->DesignedRate(), rate);
     const PedalChain& fresh = rate == 48000.0 ? *fresh48 : *fresh44;
-    for (int k = 0; k < BiquadBank::kSections; ++k) EXPECT_TRUE(SameCoefficients(chain->Biquads(), fresh.Biquads(), k)) << k;
+    for (int k = 0; k < BiquadBank::kSections; ++k)
+      EXPECT_TRUE(SameCoefficients(chain->Biquads(), fresh.Biquads(), k)) << k;
   }
 }
 
 TEST(Reset, RateThatIsNoRateKeepsTheDesign) {
   auto chain = MakeChain({.sampleRate = 48000});
   auto before = std::make_unique<PedalChain>(*chain);
-  for (double bad : {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+  for (double bad :
+       {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     chain->ResetProcessing(bad);
     EXPECT_EQ(chain->WorkRate(), 48000.0) << bad;
-    for (int k = 0; k < BiquadBank::kSections; ++k) EXPECT_TRUE(SameCoefficients(chain->Biquads(), before->Biquads(), k));
+    for (int k = 0; k < BiquadBank::kSections; ++k)
+      EXPECT_TRUE(SameCoefficients(chain->Biquads(), before->Biquads(), k));
   }
 }
 
@@ -147,9 +150,11 @@ TEST(EffectParameter, TruncatesTowardZeroAndSwitchesOnlyOnZeroOrOne) {
     std::optional<double> led;
     bool on;
   } cases[] = {
-      {0.0, true, 0.0, false},  {0.99, true, 0.0, false}, {-0.5, true, 0.0, false},
-      {1.0, false, 1.0, true},  {1.7, false, 1.0, true},  {1.0, true, 1.0, true},
-      {2.0, true, std::nullopt, true}, {-1.0, false, std::nullopt, false}, {nan, true, std::nullopt, true},
+      {0.0, true, 0.0, false},         {0.99, true, 0.0, false},
+      {-0.5, true, 0.0, false},        {1.0, false, 1.0, true},
+      {1.7, false, 1.0, true},         {1.0, true, 1.0, true},
+      {2.0, true, std::nullopt, true}, {-1.0, false, std::nullopt, false},
+      {nan, true, std::nullopt, true},
   };
   for (const Case& c : cases) {
     auto chain = std::make_unique<PedalChain>();
@@ -181,7 +186,8 @@ TEST(BeforeAnyRate, ConstructionDesignsAtTheDefaultRateAndDrawsNoNoise) {
   for (double y : RunBlock(*chain, in.left.data(), in.right.data(), 1000)) ASSERT_TRUE(std::isfinite(y));
 
   auto designed = MakeChain({});
-  for (int k = 0; k < BiquadBank::kSections; ++k) EXPECT_TRUE(SameCoefficients(chain->Biquads(), designed->Biquads(), k)) << k;
+  for (int k = 0; k < BiquadBank::kSections; ++k)
+    EXPECT_TRUE(SameCoefficients(chain->Biquads(), designed->Biquads(), k)) << k;
 }
 
 TEST(BadInput, NonFiniteSampleDoesNotSilenceLaterBlocks) {

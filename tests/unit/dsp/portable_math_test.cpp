@@ -22,7 +22,8 @@ std::int64_t OrderedBits(double v) {
 }
 
 std::int64_t UlpDistance(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b) ? 0 : std::numeric_limits<std::int64_t>::max();
+  if (std::isnan(a) || std::isnan(b))
+    return std::isnan(a) && std::isnan(b) ? 0 : std::numeric_limits<std::int64_t>::max();
   std::int64_t d = OrderedBits(a) - OrderedBits(b);
   return d < 0 ? -d : d;
 }
@@ -136,17 +137,27 @@ TEST(PortableMath, ExactAndLimitValues) {
     const char* what;
     double got, expected;
   } cases[] = {
-      {"exp 0", PortableExp(0.0), 1.0},          {"10^0", PortablePow10(0.0), 1.0},
-      {"10^1", PortablePow10(1.0), 10.0},        {"10^2", PortablePow10(2.0), 100.0},
-      {"10^22", PortablePow10(22.0), 1e22},      {"10^-1", PortablePow10(-1.0), 0.1},
-      {"sin 0", PortableSin(0.0), 0.0},          {"cos 0", PortableCos(0.0), 1.0},
-      {"sinh 0", PortableSinh(0.0), 0.0},        {"sqrt 2", PortableSqrt(2.0), std::sqrt(2.0)},
-      {"exp 1000", PortableExp(1000.0), inf},    {"exp -1000", PortableExp(-1000.0), 0.0},
-      {"exp -inf", PortableExp(-inf), 0.0},      {"sinh 1000", PortableSinh(1000.0), inf},
-      {"sinh -1000", PortableSinh(-1000.0), -inf}, {"10^400", PortablePow10(400.0), inf},
+      {"exp 0", PortableExp(0.0), 1.0},
+      {"10^0", PortablePow10(0.0), 1.0},
+      {"10^1", PortablePow10(1.0), 10.0},
+      {"10^2", PortablePow10(2.0), 100.0},
+      {"10^22", PortablePow10(22.0), 1e22},
+      {"10^-1", PortablePow10(-1.0), 0.1},
+      {"sin 0", PortableSin(0.0), 0.0},
+      {"cos 0", PortableCos(0.0), 1.0},
+      {"sinh 0", PortableSinh(0.0), 0.0},
+      {"sqrt 2", PortableSqrt(2.0), std::sqrt(2.0)},
+      {"exp 1000", PortableExp(1000.0), inf},
+      {"exp -1000", PortableExp(-1000.0), 0.0},
+      {"exp -inf", PortableExp(-inf), 0.0},
+      {"sinh 1000", PortableSinh(1000.0), inf},
+      {"sinh -1000", PortableSinh(-1000.0), -inf},
+      {"10^400", PortablePow10(400.0), inf},
       {"sinh 710.4", PortableSinh(710.4), static_cast<double>(std::sinh(static_cast<long double>(710.4)))},
-      {"exp nan", PortableExp(nan), nan},        {"sin inf", PortableSin(inf), nan},
-      {"cos nan", PortableCos(nan), nan},        {"sinh nan", PortableSinh(nan), nan},
+      {"exp nan", PortableExp(nan), nan},
+      {"sin inf", PortableSin(inf), nan},
+      {"cos nan", PortableCos(nan), nan},
+      {"sinh nan", PortableSinh(nan), nan},
       {"sin 2^31", PortableSin(0x1p31), nan},
   };
   for (const Case& c : cases) EXPECT_EQ(UlpDistance(c.got, c.expected), 0) << c.what << ": " << c.got;

@@ -72,9 +72,8 @@ TEST_P(Agreement, ParameterMovesBetweenBlocksAgree) {
   auto chain = MakeChain(values);
   ReferencePedal reference(values, seed);
   Stereo in = PluckedNotes(rate, 4000);
-  const std::pair<int, double> moves[] = {{LowParam, 0.9}, {DriveParam, 0.95}, {MidParam, 0.2},
-                                          {LevelParam, 0.7}, {HighParam, 0.35}, {EffectParam, 0.0},
-                                          {EffectParam, 1.0}};
+  const std::pair<int, double> moves[] = {{LowParam, 0.9},   {DriveParam, 0.95}, {MidParam, 0.2},   {LevelParam, 0.7},
+                                          {HighParam, 0.35}, {EffectParam, 0.0}, {EffectParam, 1.0}};
   for (auto [param, value] : moves) {
     chain->HandleParamChange(param, value);
     reference.SetParameter(param, value);
@@ -82,11 +81,12 @@ TEST_P(Agreement, ParameterMovesBetweenBlocksAgree) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RatesAndSettings, Agreement, testing::Combine(testing::Values(44100.0, 48000.0, 96000.0), testing::ValuesIn(kSettings)),
-    [](const auto& info) {
-      return std::get<1>(info.param).name + std::string("_") + std::to_string(int(std::get<0>(info.param)));
-    });
+INSTANTIATE_TEST_SUITE_P(RatesAndSettings, Agreement,
+                         testing::Combine(testing::Values(44100.0, 48000.0, 96000.0), testing::ValuesIn(kSettings)),
+                         [](const auto& info) {
+                           return std::get<1>(info.param).name + std::string("_") +
+                                  std::to_string(int(std::get<0>(info.param)));
+                         });
 
 // Blocks longer than the noise table; low rates where cabinet shelves lie
 // beyond half the rate; rates that put a section right at half the rate

@@ -30,9 +30,12 @@ Complex AnalogResponse(SectionType type, double w0, double c, double x, double w
   double q = 1.0 / (2.0 * std::sinh(c * w0 / std::sin(w0)));
   double a = std::pow(10.0, x);
   switch (type) {
-    case SectionType::LowPass: return 1.0 / (s * s + s / q + 1.0);
-    case SectionType::HighPass: return s * s / (s * s + s / q + 1.0);
-    case SectionType::Peak: return (s * s + s * (a / q) + 1.0) / (s * s + s / (a * q) + 1.0);
+    case SectionType::LowPass:
+      return 1.0 / (s * s + s / q + 1.0);
+    case SectionType::HighPass:
+      return s * s / (s * s + s / q + 1.0);
+    case SectionType::Peak:
+      return (s * s + s * (a / q) + 1.0) / (s * s + s / (a * q) + 1.0);
     case SectionType::HighShelf: {
       double r = std::sqrt(2.0 * a);
       return a * (a * s * s + r * s + 1.0) / (s * s + r * s + a);
@@ -55,7 +58,9 @@ std::unique_ptr<PedalChain> ChainAt(double rate) {
   return chain;
 }
 
-double GainExponentOf(int k) { return k >= 8 && k <= 10 ? kToneX[k - 8] : kFixedSections[k].x; }
+double GainExponentOf(int k) {
+  return k >= 8 && k <= 10 ? kToneX[k - 8] : kFixedSections[k].x;
+}
 
 class SectionDesignAtRate : public testing::TestWithParam<double> {};
 
@@ -129,12 +134,11 @@ TEST(SectionTable, ConstantsMatchFrequencyBandwidthAndGain) {
   struct Row {
     double hz, octaves, dB;
   } rows[kDesignedSections] = {
-      {650, 1.4, 0},     {2000, 1.4, 0},  {3100, 0, 12},     {730, 1.4, 0},     {650, 1.4, 0},
-      {400, 0.755, 0},   {9700, 0.555, 0}, {7500, 1.5, 0},   {200, 2, 0},       {1200, 3, 0},
-      {6000, 3, 0},      {9500, 0, -21},  {100, 1, 7.2},     {7250, 1, 5.4},    {750, 1, -6},
-      {1400, 0.5, -5.7}, {5500, 0.2, 10.8}, {5910, 0.1, -28.8}, {3300, 1.6, 26.1}, {4300, 0.2, 7.2},
-      {7500, 0, -29.7},  {400, 1, -4.2},  {1650, 0.3, 3.9},  {7000, 1, 8.4},    {8700, 0.1, -28.5},
-      {10100, 0, -14.4},
+      {650, 1.4, 0},      {2000, 1.4, 0},    {3100, 0, 12},    {730, 1.4, 0},     {650, 1.4, 0},     {400, 0.755, 0},
+      {9700, 0.555, 0},   {7500, 1.5, 0},    {200, 2, 0},      {1200, 3, 0},      {6000, 3, 0},      {9500, 0, -21},
+      {100, 1, 7.2},      {7250, 1, 5.4},    {750, 1, -6},     {1400, 0.5, -5.7}, {5500, 0.2, 10.8}, {5910, 0.1, -28.8},
+      {3300, 1.6, 26.1},  {4300, 0.2, 7.2},  {7500, 0, -29.7}, {400, 1, -4.2},    {1650, 0.3, 3.9},  {7000, 1, 8.4},
+      {8700, 0.1, -28.5}, {10100, 0, -14.4},
   };
   for (int k = 0; k < kDesignedSections; ++k) {
     EXPECT_NEAR(kFixedSections[k].K / (2 * std::numbers::pi), rows[k].hz, 1e-9) << k;
@@ -142,7 +146,7 @@ TEST(SectionTable, ConstantsMatchFrequencyBandwidthAndGain) {
     EXPECT_NEAR(kFixedSections[k].x * 40, rows[k].dB, 1e-12) << k;
   }
   const double onePoleHz[7] = {723, 2000, 2700, 6500, 720, 720, 723};
-  const double onePoleK[7] = {kLowPassK[0], kLowPassK[1], kLowPassK[2], kLowPassK[3],
+  const double onePoleK[7] = {kLowPassK[0],  kLowPassK[1],  kLowPassK[2], kLowPassK[3],
                               kHighPassK[0], kHighPassK[1], kHighPassK[2]};
   for (int k = 0; k < 7; ++k) EXPECT_NEAR(onePoleK[k] / (2 * std::numbers::pi), onePoleHz[k], 0.5) << k;
 }

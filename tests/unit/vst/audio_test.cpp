@@ -11,9 +11,12 @@ enum class Path { Replacing, Accumulating, Double };
 
 const char* Name(Path path) {
   switch (path) {
-    case Path::Replacing: return "processReplacing";
-    case Path::Accumulating: return "process";
-    default: return "processDoubleReplacing";
+    case Path::Replacing:
+      return "processReplacing";
+    case Path::Accumulating:
+      return "process";
+    default:
+      return "processDoubleReplacing";
   }
 }
 
@@ -40,9 +43,15 @@ struct HostBuffers {
 
   void Run(AEffect* record, Path path, int frames) {
     switch (path) {
-      case Path::Replacing: record->processReplacing(record, inputs, outputs, frames); break;
-      case Path::Accumulating: record->process(record, inputs, outputs, frames); break;
-      case Path::Double: record->processDoubleReplacing(record, dinputs, doutputs, frames); break;
+      case Path::Replacing:
+        record->processReplacing(record, inputs, outputs, frames);
+        break;
+      case Path::Accumulating:
+        record->process(record, inputs, outputs, frames);
+        break;
+      case Path::Double:
+        record->processDoubleReplacing(record, dinputs, doutputs, frames);
+        break;
     }
   }
 
@@ -153,9 +162,15 @@ TEST_F(AudioTest, DisconnectedInputTakesNoHostPointer) {
     float* inputs[] = {io.in[1].data()};
     double* dinputs[] = {io.din[1].data()};
     switch (path) {
-      case Path::Replacing: plugin.record->processReplacing(plugin.record, inputs, io.outputs, 16); break;
-      case Path::Accumulating: plugin.record->process(plugin.record, inputs, io.outputs, 16); break;
-      case Path::Double: plugin.record->processDoubleReplacing(plugin.record, dinputs, io.doutputs, 16); break;
+      case Path::Replacing:
+        plugin.record->processReplacing(plugin.record, inputs, io.outputs, 16);
+        break;
+      case Path::Accumulating:
+        plugin.record->process(plugin.record, inputs, io.outputs, 16);
+        break;
+      case Path::Double:
+        plugin.record->processDoubleReplacing(plugin.record, dinputs, io.doutputs, 16);
+        break;
     }
     const std::vector<double> out0 = io.Output(path, 0);
     const std::vector<double> out1 = io.Output(path, 1);

@@ -35,10 +35,9 @@ TEST_F(CallbacksTest, SetParameterSnapsClampsAndIgnoresNaN) {
     double expected;  // the parameter's value afterwards
     bool handled;
   } cases[] = {
-      {5, 0.7f, 1.0, true},   {5, 0.49f, 0.0, true}, {5, 0.5f, 1.0, true},
-      {0, 0.25f, 0.25, true}, {0, 1.5f, 1.0, true},  {0, -0.5f, 0.0, true},
-      {0, inf, 1.0, true},    {0, -inf, 0.0, true},  {0, std::nanf(""), 0.5, false},
-      {-1, 0.5f, 0.5, false}, {6, 0.5f, 0.5, false},
+      {5, 0.7f, 1.0, true},           {5, 0.49f, 0.0, true},  {5, 0.5f, 1.0, true},  {0, 0.25f, 0.25, true},
+      {0, 1.5f, 1.0, true},           {0, -0.5f, 0.0, true},  {0, inf, 1.0, true},   {0, -inf, 0.0, true},
+      {0, std::nanf(""), 0.5, false}, {-1, 0.5f, 0.5, false}, {6, 0.5f, 0.5, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.index) + " <- " + std::to_string(c.value));
@@ -95,8 +94,7 @@ TEST_F(CallbacksTest, HostIsIdentifiedOnceFromProductAndVendorVersion) {
     std::int32_t packed;
     std::vector<VstInt32> asked;
   } cases[] = {
-      {"Cubase VST", 40512, HostCubase, 0x4050C,
-       {audioMasterGetProductString, audioMasterGetVendorVersion}},
+      {"Cubase VST", 40512, HostCubase, 0x4050C, {audioMasterGetProductString, audioMasterGetVendorVersion}},
       {"REAPER", 60000, HostReaper, 0x60000, {audioMasterGetProductString, audioMasterGetVendorVersion}},
       {"Ableton Live", 90103, HostLive, 0x90103, {audioMasterGetProductString, audioMasterGetVendorVersion}},
       {"Some Host", 0, HostUnrecognised, 0, {audioMasterGetProductString, audioMasterGetVendorVersion}},

@@ -76,10 +76,18 @@ TEST_F(ChunkTest, SetChunkLoadsClampsAndStoresIntoTheCurrentProgram) {
       {"bare values as a bank", 0, bare, 1, bareLoaded, true},
       {"bare values as a program", 1, bare, 1, bareLoaded, true},
       {"trailing bytes are ignored", 1, Join({kMarker, kVersion1, bare, {0x01, 0x02}}), 1, bareLoaded, true},
-      {"three values", 1, Join({kMarker, kVersion1, kQuarter, kThreeQuarters, kQuarter}), 0,
-       {0.25, 0.75, 0.25, 0.0, 0.25, 0.0}, true},
-      {"three values in a bank", 0, Join({kMarker, kVersion1, kQuarter, kThreeQuarters, kQuarter}), 0,
-       {0.25, 0.75, 0.25, 0.0, 0.25, 0.0}, false},
+      {"three values",
+       1,
+       Join({kMarker, kVersion1, kQuarter, kThreeQuarters, kQuarter}),
+       0,
+       {0.25, 0.75, 0.25, 0.0, 0.25, 0.0},
+       true},
+      {"three values in a bank",
+       0,
+       Join({kMarker, kVersion1, kQuarter, kThreeQuarters, kQuarter}),
+       0,
+       {0.25, 0.75, 0.25, 0.0, 0.25, 0.0},
+       false},
       {"header only", 1, Join({kMarker, kVersion1}), 0, {0.0, 0.5, 0.5, 0.5, 0.25, 0.0}, true},
       {"marker and two bytes", 1, Join({kMarker, {0x00, 0x00}}), 0, untouched, true},
       {"marker alone", 0, kMarker, 0, untouched, true},
@@ -109,8 +117,8 @@ TEST_F(ChunkTest, SizeThePluginCannotHoldLeavesEverythingAsItWas) {
   plugin.fx->log.clear();
   Bytes data = Join({kMarker, kVersion1, kInitValues});
   for (VstInt32 index : {0, 1}) {
-    for (VstIntPtr size : {VstIntPtr(-1), VstIntPtr(-56), VstIntPtr((16 << 20) + 1), VstIntPtr(INT32_MAX),
-                           VstIntPtr(1) << 40}) {
+    for (VstIntPtr size :
+         {VstIntPtr(-1), VstIntPtr(-56), VstIntPtr((16 << 20) + 1), VstIntPtr(INT32_MAX), VstIntPtr(1) << 40}) {
       EXPECT_EQ(plugin.Dispatch(effSetChunk, index, size, data.data()), 0) << size;
     }
   }

@@ -128,16 +128,11 @@ TEST_F(DispatcherTest, PinProperties) {
     const char* label;
     VstInt32 flags;
   } cases[] = {
-      {&plugin, effGetInputProperties, 0, 1, "Input 1", 3},
-      {&plugin, effGetInputProperties, 1, 1, "Input 2", 1},
-      {&plugin, effGetInputProperties, 2, 0, nullptr, 0},
-      {&plugin, effGetInputProperties, -1, 0, nullptr, 0},
-      {&plugin, effGetOutputProperties, 0, 1, "Output 1", 3},
-      {&plugin, effGetOutputProperties, 1, 1, "Output 2", 1},
-      {&plugin, effGetOutputProperties, 2, 0, nullptr, 0},
-      {&mono, effGetInputProperties, 0, 1, "Input 1", 3},
-      {&mono, effGetInputProperties, 1, 0, nullptr, 0},
-      {&mono, effGetOutputProperties, 1, 0, nullptr, 0},
+      {&plugin, effGetInputProperties, 0, 1, "Input 1", 3},   {&plugin, effGetInputProperties, 1, 1, "Input 2", 1},
+      {&plugin, effGetInputProperties, 2, 0, nullptr, 0},     {&plugin, effGetInputProperties, -1, 0, nullptr, 0},
+      {&plugin, effGetOutputProperties, 0, 1, "Output 1", 3}, {&plugin, effGetOutputProperties, 1, 1, "Output 2", 1},
+      {&plugin, effGetOutputProperties, 2, 0, nullptr, 0},    {&mono, effGetInputProperties, 0, 1, "Input 1", 3},
+      {&mono, effGetInputProperties, 1, 0, nullptr, 0},       {&mono, effGetOutputProperties, 1, 0, nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.opcode) + " index " + std::to_string(c.index));
@@ -160,7 +155,7 @@ TEST_F(DispatcherTest, VendorSpecificShowsADisplayWithoutSettingIt) {
     float normalized;
     const char* expected;  // none: the buffer stays untouched
   } cases[] = {
-      {0, 0.25f, "0.250"}, {0, 1.0f, "1.000"}, {5, 0.7f, "Off"}, {5, 1.0f, "On"},
+      {0, 0.25f, "0.250"},  {0, 1.0f, "1.000"},  {5, 0.7f, "Off"},     {5, 1.0f, "On"},
       {99, 0.25f, nullptr}, {6, 0.25f, nullptr}, {-1, 0.25f, nullptr},
   };
   const std::vector<double> values = plugin.fx->Values();
@@ -182,9 +177,9 @@ TEST_F(DispatcherTest, ParameterTexts) {
     VstInt32 opcode, index;
     const char* expected;  // none: untouched
   } cases[] = {
-      {effGetParamName, 0, "Level"}, {effGetParamName, 5, "Effect"}, {effGetParamLabel, 0, ""},
+      {effGetParamName, 0, "Level"},    {effGetParamName, 5, "Effect"},   {effGetParamLabel, 0, ""},
       {effGetParamDisplay, 0, "0.500"}, {effGetParamDisplay, 1, "0.250"}, {effGetParamDisplay, 5, "Off"},
-      {effGetParamName, 6, nullptr}, {effGetParamLabel, -1, nullptr}, {effGetParamDisplay, 6, nullptr},
+      {effGetParamName, 6, nullptr},    {effGetParamLabel, -1, nullptr},  {effGetParamDisplay, 6, nullptr},
   };
   for (const auto& c : cases) {
     char text[16];
@@ -231,9 +226,8 @@ TEST_F(DispatcherTest, SampleRateMustBePositiveAndFinite) {
     double expected;
     bool reset;
   } cases[] = {
-      {48000.0f, 48000.0, true}, {0.0f, 48000.0, false},  {-44100.0f, 48000.0, false},
-      {std::nanf(""), 48000.0, false}, {inf, 48000.0, false}, {-inf, 48000.0, false},
-      {96000.0f, 96000.0, true},  {1e-3f, double(1e-3f), true},
+      {48000.0f, 48000.0, true}, {0.0f, 48000.0, false}, {-44100.0f, 48000.0, false}, {std::nanf(""), 48000.0, false},
+      {inf, 48000.0, false},     {-inf, 48000.0, false}, {96000.0f, 96000.0, true},   {1e-3f, double(1e-3f), true},
   };
   EXPECT_EQ(plugin.fx->SampleRate(), 44100.0);
   for (const auto& c : cases) {
@@ -373,7 +367,7 @@ TEST_F(DispatcherTest, SpeakerArrangements) {
     VstInt32 inputChannels, outputChannels;
     bool in0, in1, out0, out1;
   } cases[] = {
-      {1, 1, true, false, true, false}, {2, 0, true, true, false, false}, {5, 2, true, true, true, true},
+      {1, 1, true, false, true, false},   {2, 0, true, true, false, false}, {5, 2, true, true, true, true},
       {-1, 1, false, false, true, false}, {0, 2, false, false, true, true},
   };
   for (const auto& c : cases) {

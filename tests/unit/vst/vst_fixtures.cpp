@@ -4,8 +4,8 @@
 
 FakeHost* FakeHost::current_ = nullptr;
 
-VstIntPtr VSTCALLBACK FakeHost::Callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                         void* ptr, float opt) {
+VstIntPtr VSTCALLBACK FakeHost::Callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                         float opt) {
   FakeHost* host = current_;
   if (!host) {
     ADD_FAILURE() << "host callback " << opcode << " without a host";
@@ -61,8 +61,8 @@ const char* KnobName(std::int32_t index) {
 
 TestEffect::TestEffect(audioMasterCallback host, const TestOptions& o)
     : IEffectVST(host, o.numParams, o.channels, o.numPrograms, o.longTexts ? kLongEffectName : "Testfx",
-                 o.longTexts ? kLongProductName : "Test Product", o.longTexts ? kLongMakerName : "tester",
-                 o.version, kTestUniqueId, kTestMakerId, o.latency, o.doesMidi, o.doesChunks, o.isInstrument) {
+                 o.longTexts ? kLongProductName : "Test Product", o.longTexts ? kLongMakerName : "tester", o.version,
+                 kTestUniqueId, kTestMakerId, o.latency, o.doesMidi, o.doesChunks, o.isInstrument) {
   for (std::int32_t i = 0; i + 1 < NumParams(); ++i) ParamAt(i)->SetupDouble(KnobName(i), 0.5, 0.0, 1.0, 0.001, "");
   if (NumParams() > 0) {
     IParameter* toggle = ParamAt(NumParams() - 1);

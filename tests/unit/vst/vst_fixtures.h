@@ -39,8 +39,8 @@ class FakeHost {
   FakeHost(const FakeHost&) = delete;
   FakeHost& operator=(const FakeHost&) = delete;
 
-  static VstIntPtr VSTCALLBACK Callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                        void* ptr, float opt);
+  static VstIntPtr VSTCALLBACK Callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                        float opt);
 
   std::size_t Count(VstInt32 opcode) const;
   std::vector<VstInt32> Opcodes() const;
@@ -79,10 +79,10 @@ inline constexpr const char* kLongEffectName = "An Effect Name Of Forty Characte
 inline constexpr const char* kLongProductName =
     "A product string of seventy characters, longer than any host buffer...";  // 70
 inline constexpr const char* kLongMakerName =
-    "A vendor string of seventy characters, longer than any host buffer!!!!";  // 70
-inline constexpr const char* kLongParamName = "A parameter name of 31 chars...";  // 31
-inline constexpr const char* kLongLabel = "A unit label of thirty-one char";  // 31
-inline constexpr const char* kLongDisplayText = "Switched on, with 31 characters";  // 31
+    "A vendor string of seventy characters, longer than any host buffer!!!!";                                    // 70
+inline constexpr const char* kLongParamName = "A parameter name of 31 chars...";                                 // 31
+inline constexpr const char* kLongLabel = "A unit label of thirty-one char";                                     // 31
+inline constexpr const char* kLongDisplayText = "Switched on, with 31 characters";                               // 31
 inline constexpr const char* kLongProgramName = "A program name of sixty characters, far beyond the 24 bytes.";  // 60
 
 constexpr VstInt32 kTestUniqueId = FourCharCode("tst1");
@@ -130,8 +130,7 @@ class Plugin {
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
 
-  VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                     float opt = 0.0f) {
+  VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) {
     return record->dispatcher(record, opcode, index, value, ptr, opt);
   }
   // Closes now; the instance is gone afterwards.
