@@ -26,6 +26,8 @@ run() {  # run NAME COMMAND...: runs one suite, remembers a failure
   fi
 }
 
+run "formatting" scripts/check-format.sh
+run "format check catches a misformatted line" tests/static/check-format-test.sh
 run "native tests" ctest --test-dir build/native --output-on-failure -j "$jobs"
 run "sanitizer tests" ctest --test-dir build/native-asan --output-on-failure -j "$jobs"
 run "64-bit DLL under Wine" ctest --test-dir build/win64 --output-on-failure

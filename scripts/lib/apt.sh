@@ -13,6 +13,8 @@ OSTRABEL_PACKAGES=(
   g++ cmake make pkg-config
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the house style's formatter (Debian 12's version 14 fixes the layout)
+  clang-format
   # the 64-bit DLL and its tests under Wine, windows under a virtual display
   wine64 xvfb xauth
   # apt-get source and unpacking Debian source packages
