@@ -38,6 +38,8 @@ class IParameter {
 
   const char* GetName() const { return name_; }
   const char* GetLabel() const { return label_; }
+  // The display shows the value with its sign turned (and reads it back the same way).
+  bool IsDisplayNegated() const { return displayNegated_; }
   ParamKind Kind() const { return kind_; }
   double Value() const { return value_; }
   double Minimum() const { return minimum_; }
