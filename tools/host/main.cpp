@@ -11,6 +11,7 @@
 #include "command_line.h"
 #include "plugin_report.h"
 #include "session.h"
+#include "snapshot.h"
 #include "test_host.h"
 #include "x87_control.h"
 
@@ -25,7 +26,7 @@ int Usage() {
                "  ostrabel-host session PLUGIN [--rate HZ] [--block N] [--frames N] [--path double|float|accumulate]\n"
                "                        [--program N] [--x87 24|53|64] [--raw FILE] [NAME=VALUE...]\n"
                "      a fixed test signal through the plug-in; prints a fingerprint of the output\n"
-            << RenderUsage();
+            << RenderUsage() << SnapshotUsage();
   return 2;
 }
 
@@ -163,5 +164,6 @@ int main(int argc, char** argv) {
   if (command == "params") return Params(args);
   if (command == "session") return Session(args);
   if (command == "render") return Render(args);
+  if (command == "snapshot") return Snapshot(args);
   return Usage();
 }

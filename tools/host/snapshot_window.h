@@ -1,0 +1,75 @@
+// A host window for a plug-in's editor: a real top-level window that the
+// editor opens in (effEditOpen), driven with posted mouse messages, and read
+// back from the screen. Windows only for now; elsewhere Open says why not.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vst/vst_abi.h"
+
+// Pixels 0xAARRGGBB (alpha 255), row after row from the top.
+struct ScreenPicture {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  std::uint32_t At(std::int32_t x, std::int32_t y) const { return pixels[std::size_t(y) * std::size_t(width) + x]; }
+  bool operator==(const ScreenPicture&) const = default;
+};
+
+enum class MouseButton { Left, Right };
+
+class EditorHostWindow {
+ public:
+  // A top-level frame at (x, y) on the screen, big enough for the editor.
+  EditorHostWindow(std::int32_t x = 20, std::int32_t y = 20);
+  ~EditorHostWindow();
+  EditorHostWindow(const EditorHostWindow&) = delete;
+  EditorHostWindow& operator=(const EditorHostWindow&) = delete;
+
+  // False (with Error()) when this platform has no window for editors yet.
+  bool Available() const;
+  const std::string& Error() const { return error_; }
+
+  // The frame window, the parent the editor is opened in.
+  void* Frame() const { return frame_; }
+  // effEditOpen with the frame as parent; the answer.
+  VstIntPtr OpenEditor(AEffect* effect);
+  void CloseEditor(AEffect* effect);
+
+  // Runs the frame's message loop for this long (timers tick, posted messages arrive).
+  void Pump(std::uint32_t milliseconds);
+
+  // The frame's child windows and their class names, titles and client sizes.
+  struct ChildWindow {
+    void* handle;
+    std::string className;
+    std::string title;
+    std::int32_t clientWidth;
+    std::int32_t clientHeight;
+  };
+  std::vector<ChildWindow> Children() const;
+  // The editor: the frame's first child, or none.
+  void* Editor() const;
+  // Children of the editor (the value-entry popup) with their class names and texts.
+  std::vector<ChildWindow> EditorChildren() const;
+
+  // Input posted to the editor window, in its client coordinates.
+  void Press(MouseButton button, std::int32_t x, std::int32_t y);
+  void Release(MouseButton button, std::int32_t x, std::int32_t y);
+  void DragTo(std::int32_t x, std::int32_t y);  // a move with the left button held
+  void DoubleClick(std::int32_t x, std::int32_t y);
+  void Wheel(std::int32_t x, std::int32_t y, std::int32_t delta);
+
+  // What the screen shows where the editor is (left, top, width, height in client coordinates).
+  ScreenPicture CaptureScreen(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) const;
+  ScreenPicture CaptureScreen() const;
+  // What the editor paints when asked to print itself: its off-screen image.
+  ScreenPicture CaptureBacking() const;
+
+ private:
+  void* frame_ = nullptr;
+  std::string error_;
+};
