@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test:
-#   native unit and end-to-end tests, the same under AddressSanitizer/UBSan,
+#   the artwork regenerated against the committed PNGs, native unit and
+#   end-to-end tests, the same under AddressSanitizer/UBSan,
 #   the 64-bit DLL's end-to-end tests under Wine, the DLLs' static checks,
 #   native against Windows renders bit for bit, and the 32-bit DLL's tests
 #   inside the emulated guest.
@@ -28,6 +29,7 @@ run() {  # run NAME COMMAND...: runs one suite, remembers a failure
 
 run "formatting" scripts/check-format.sh
 run "format check catches a misformatted line" tests/static/check-format-test.sh
+run "artwork regenerates to the committed pixels" scripts/artwork.sh --check
 run "native tests" ctest --test-dir build/native --output-on-failure -j "$jobs"
 run "sanitizer tests" ctest --test-dir build/native-asan --output-on-failure -j "$jobs"
 run "64-bit DLL under Wine" ctest --test-dir build/win64 --output-on-failure

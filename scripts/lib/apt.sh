@@ -13,6 +13,8 @@ OSTRABEL_PACKAGES=(
   g++ cmake make pkg-config
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the artwork generator (tools/artwork): cairo with FreeType, fonts chosen by file
+  libcairo2-dev libfreetype-dev fonts-urw-base35
   # the house style's formatter (Debian 12's version 14 fixes the layout)
   clang-format
   # the 64-bit DLL and its tests under Wine, windows under a virtual display

@@ -1,0 +1,38 @@
+// The five pieces of artwork as the editor loads them: resource id, file,
+// pixel size, frames stacked top to bottom, and whether they carry alpha.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bitmap.h"
+
+struct ArtworkSpec {
+  int id;
+  const char* fileName;
+  int width;
+  int height;
+  int frames;
+  bool withAlpha;
+};
+
+extern const ArtworkSpec kArtwork[5];
+
+// The committed file's path and bytes.
+std::string ArtworkPath(const ArtworkSpec& spec);
+std::vector<unsigned char> ReadFileBytes(const std::string& path);
+
+// The committed file decoded from disk, or none.
+std::unique_ptr<Bitmap> LoadCommitted(const ArtworkSpec& spec);
+
+// Pixel (x, y) of frame `frame` (0-based).
+PixelWord FramePixel(const Bitmap& bitmap, const ArtworkSpec& spec, int frame, int x, int y);
+
+inline int Alpha(PixelWord p) {
+  return int(p >> 24);
+}
+inline int Red(PixelWord p) {
+  return int((p >> 16) & 0xFF);
+}

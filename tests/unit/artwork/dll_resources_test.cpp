@@ -1,0 +1,34 @@
+// Both DLLs carry the committed PNGs byte for byte as resources of type
+// "PNG", ids 100 to 104, language 1033 (US English), read from the files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "artwork_spec.h"
+#include "pe_resources.h"
+
+namespace {
+
+constexpr int kUsEnglish = 1033;
+
+void ExpectArtworkIn(const char* dll) {
+  if (!std::filesystem::exists(dll)) GTEST_SKIP() << dll << " is not built";
+  const std::vector<unsigned char> image = ReadFileBytes(dll);
+  for (const ArtworkSpec& spec : kArtwork) {
+    SCOPED_TRACE(spec.fileName);
+    const std::optional<std::vector<unsigned char>> resource = FindPeResource(image, "PNG", spec.id, kUsEnglish);
+    ASSERT_TRUE(resource);
+    EXPECT_TRUE(*resource == ReadFileBytes(ArtworkPath(spec)));
+  }
+  EXPECT_FALSE(FindPeResource(image, "PNG", 105, kUsEnglish));
+  EXPECT_FALSE(FindPeResource(image, "JPG", 100, kUsEnglish));
+}
+
+TEST(DllArtwork, SixtyFourBitDllCarriesTheArtwork) {
+  ExpectArtworkIn(OSTRABEL_DLL_X64);
+}
+TEST(DllArtwork, ThirtyTwoBitDllCarriesTheArtwork) {
+  ExpectArtworkIn(OSTRABEL_DLL_X86);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The Linux build carries the committed PNGs in the embedded table, found by
+// type "PNG" and id just as the DLLs' resources are.
+#include <gtest/gtest.h>
+
+#include "artwork_spec.h"
+
+namespace {
+
+std::uint32_t BigEndian32(const std::vector<unsigned char>& b, std::size_t at) {
+  return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+TEST(CommittedArtwork, HeadersGiveTheSizeAndPixelFormat) {
+  const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  for (const ArtworkSpec& spec : kArtwork) {
+    SCOPED_TRACE(spec.fileName);
+    const std::vector<unsigned char> bytes = ReadFileBytes(ArtworkPath(spec));
+    ASSERT_GE(bytes.size(), 33u);
+    EXPECT_TRUE(std::equal(signature, signature + 8, bytes.begin()));
+    // IHDR: width, height, bit depth, colour type (2 RGB, 6 RGB with alpha).
+    EXPECT_EQ(BigEndian32(bytes, 16), std::uint32_t(spec.width));
+    EXPECT_EQ(BigEndian32(bytes, 20), std::uint32_t(spec.height));
+    EXPECT_EQ(bytes[24], 8);
+    EXPECT_EQ(bytes[25], spec.withAlpha ? 6 : 2);
+  }
+}
+
+TEST(EmbeddedArtwork, EachIdDecodesToTheCommittedPixels) {
+  for (const ArtworkSpec& spec : kArtwork) {
+    SCOPED_TRACE(spec.fileName);
+    std::unique_ptr<Bitmap> embedded(LoadPngResource(nullptr, spec.id, nullptr));
+    std::unique_ptr<Bitmap> committed = LoadCommitted(spec);
+    ASSERT_TRUE(embedded);
+    ASSERT_TRUE(committed);
+    ASSERT_EQ(embedded->GetWidth(), spec.width);
+    ASSERT_EQ(embedded->GetHeight(), spec.height);
+    long differing = 0;
+    for (int y = 0; y < spec.height; ++y)
+      for (int x = 0; x < spec.width; ++x)
+        differing += embedded->GetPixels()[y * embedded->GetRowStride() + x] !=
+                     committed->GetPixels()[y * committed->GetRowStride() + x];
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+TEST(EmbeddedArtwork, OnlyThePngTypeAndTheFiveIdsAreThere) {
+  EXPECT_EQ(LoadJpegResource(nullptr, 102, nullptr), nullptr);
+  for (int id : {99, 105}) EXPECT_EQ(LoadPngResource(nullptr, id, nullptr), nullptr) << id;
+}
+
+}  // namespace

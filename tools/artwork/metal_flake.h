@@ -1,0 +1,14 @@
+// The fine sparkle of a metallic paint finish: a deterministic speckle of
+// lighter and darker pixels laid over the current clip.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+
+// Paints the speckle over the whole surface of cr (clip it first).
+// strength is the largest alpha of a single flake (0 … 1).
+void PaintMetalFlake(cairo_t* cr, int width, int height, std::uint32_t seed, double strength);
+
+// A deterministic hash of a pixel position, uniform in 0 … 1.
+double PixelNoise(std::uint32_t seed, int x, int y);
