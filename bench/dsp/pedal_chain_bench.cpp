@@ -1,6 +1,7 @@
-// Cost of the per-sample chain, reported as ns per sample (the "ns/sample"
-// counter), with the effect on at two block sizes and in bypass; and the cost
-// of a full redesign at a new rate.
+// Cost of the chain in ns per sample (the "ns/sample" counter): the block form
+// the plug-in runs and the per-sample form it replaced, side by side in one
+// run, at several block sizes, on a guitar-like signal and on quiet inputs;
+// bypass; and the cost of a full redesign at a new rate.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,9 @@
 
 namespace {
 
+enum class Form { Block, PerSample };
+enum class Input { Guitar, Silence, Minus90dB, Tiny };
+
 std::unique_ptr<PedalChain> ReadyChain(bool effectOn) {
   auto chain = std::make_unique<PedalChain>();
   for (int param = LevelParam; param <= HighParam; ++param) chain->HandleParamChange(param, 0.5);
@@ -19,18 +23,37 @@ std::unique_ptr<PedalChain> ReadyChain(bool effectOn) {
   return chain;
 }
 
-void RunBlocks(benchmark::State& state, bool effectOn) {
+double InputSample(Input input, int i, int channel) {
+  const double guitar = channel == 0 ? 0.4 * std::sin(i * 0.0143) : 0.1 * std::sin(i * 0.0317);
+  switch (input) {
+    case Input::Guitar:
+      return guitar;
+    case Input::Silence:
+      return 0.0;
+    case Input::Minus90dB:
+      return guitar * 3.16e-5 / 0.4;
+    case Input::Tiny:
+      return i % 2 ? 1e-40 : -1e-40;
+  }
+  return 0.0;
+}
+
+void RunBlocks(benchmark::State& state, Form form, Input input, bool effectOn) {
   const int frames = static_cast<int>(state.range(0));
   auto chain = ReadyChain(effectOn);
   std::vector<double> in0(frames), in1(frames), out0(frames), out1(frames);
   for (int i = 0; i < frames; ++i) {
-    in0[i] = 0.4 * std::sin(i * 0.0143);
-    in1[i] = 0.1 * std::sin(i * 0.0317);
+    in0[i] = InputSample(input, i, 0);
+    in1[i] = InputSample(input, i, 1);
   }
   const double* inputs[2] = {in0.data(), in1.data()};
   double* outputs[2] = {out0.data(), out1.data()};
   for (auto _ : state) {
-    chain->ProcessBlock(inputs, outputs, frames);
+    if (form == Form::Block) {
+      chain->ProcessBlock(inputs, outputs, frames);
+    } else {
+      chain->ProcessBlockPerSample(inputs, outputs, frames);
+    }
     benchmark::DoNotOptimize(out0.data());
     benchmark::ClobberMemory();
   }
@@ -39,11 +62,8 @@ void RunBlocks(benchmark::State& state, bool effectOn) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_EffectOn(benchmark::State& state) {
-  RunBlocks(state, true);
-}
-void BM_Bypass(benchmark::State& state) {
-  RunBlocks(state, false);
+void BlockSizes(benchmark::internal::Benchmark* b) {
+  for (int frames : {32, 64, 512, 4096}) b->Arg(frames);
 }
 
 void BM_RedesignAtNewRate(benchmark::State& state) {
@@ -66,8 +86,15 @@ void BM_ToneKnobMove(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EffectOn)->Arg(64)->Arg(512);
-BENCHMARK(BM_Bypass)->Arg(64)->Arg(512);
+BENCHMARK_CAPTURE(RunBlocks, block_guitar, Form::Block, Input::Guitar, true)->Apply(BlockSizes);
+BENCHMARK_CAPTURE(RunBlocks, per_sample_guitar, Form::PerSample, Input::Guitar, true)->Apply(BlockSizes);
+BENCHMARK_CAPTURE(RunBlocks, block_silence, Form::Block, Input::Silence, true)->Arg(64)->Arg(512);
+BENCHMARK_CAPTURE(RunBlocks, per_sample_silence, Form::PerSample, Input::Silence, true)->Arg(64)->Arg(512);
+BENCHMARK_CAPTURE(RunBlocks, block_minus90dB, Form::Block, Input::Minus90dB, true)->Arg(64)->Arg(512);
+BENCHMARK_CAPTURE(RunBlocks, per_sample_minus90dB, Form::PerSample, Input::Minus90dB, true)->Arg(64)->Arg(512);
+BENCHMARK_CAPTURE(RunBlocks, block_tiny, Form::Block, Input::Tiny, true)->Arg(64)->Arg(512);
+BENCHMARK_CAPTURE(RunBlocks, per_sample_tiny, Form::PerSample, Input::Tiny, true)->Arg(64)->Arg(512);
+BENCHMARK_CAPTURE(RunBlocks, bypass, Form::Block, Input::Guitar, false)->Arg(64)->Arg(512);
 BENCHMARK(BM_RedesignAtNewRate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToneKnobMove)->Unit(benchmark::kMicrosecond);
 

@@ -35,6 +35,11 @@ class PedalChain {
   // Two input and two output channels; in-place processing is fine.
   void ProcessBlock(const double* const* inputs, double* const* outputs, int frameCount);
 
+  // The same sound computed one sample at a time through every stage in
+  // turn: bit for bit ProcessBlock's output and memories, only slower. Kept
+  // as the yardstick the block form is timed and checked against.
+  void ProcessBlockPerSample(const double* const* inputs, double* const* outputs, int frameCount);
+
   bool EffectOn() const { return effectOn; }
   double WorkRate() const { return workRate; }
   double DesignedRate() const { return designedRate; }
@@ -50,6 +55,26 @@ class PedalChain {
   void DesignFixedFilters();
   void DesignSection(int k);
   void ClearMemoriesIfNotFinite();
+
+  // Working buffers of the block form, one chunk long; pairs hold two
+  // signals of the same sample side by side.
+  struct ChunkScratch {
+    static constexpr int kFrames = 256;
+    alignas(16) double x[kFrames];       // input sum plus noise
+    alignas(16) double sh[2 * kFrames];  // input low-pass, high-gain high-pass
+    alignas(16) double bl[2 * kFrames];  // blend low-pass, high-gain low-pass
+    alignas(16) double f[2 * kFrames];   // blend and high gain after their clippers
+    alignas(16) double c[kFrames];       // double-clip branch
+    alignas(16) double y[kFrames];       // after the level, then after the cascade
+  };
+
+  void ProcessChunk(const double* in0, const double* in1, double* out0, double* out1, int n, int& noiseIndex);
+  void FrontStage0(int m);
+  void FrontStage1(int m);
+  void FrontStage2(int m);
+  void FrontStage3(int m);
+  void FrontEdgeStep(int t, int n);
+  void FrontSteadySteps(int begin, int n);
 
   double HighGainBranch(double x);
   double BlendBranch(double s);
@@ -67,4 +92,7 @@ class PedalChain {
   OnePoleBank lowPasses;
   OnePoleBank highPasses;
   double toneValues[3] = {0.5, 0.5, 0.5};  // Low, Mid, High as last handed in
+  double highGainDrive = 0.0;              // per block: the clippers' input gains
+  double doubleClipGain = 0.0;
+  ChunkScratch scratch;
 };
