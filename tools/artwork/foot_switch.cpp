@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr double kWasherRadius = 17.6;
-constexpr double kNutRadius = 15.2;  // to the corners
-constexpr double kBushingRadius = 10.4;
-constexpr double kCapRadius = 7.6;
+constexpr double kWasherRadius = 18.3;
+constexpr double kNutRadius = 15.6;  // to the corners
+constexpr double kBushingRadius = 10.2;
+constexpr double kCapRadius = 7.8;
 
 void Hexagon(cairo_t* cr, double cx, double cy, double radius) {
   for (int i = 0; i < 6; ++i) {
@@ -27,8 +27,8 @@ void Hexagon(cairo_t* cr, double cx, double cy, double radius) {
 
 void PaintNut(cairo_t* cr, double cx, double cy) {
   Hexagon(cr, cx, cy, kNutRadius);
-  FillLitFromTopLeft(cr, cx - kNutRadius, cy - kNutRadius, 2 * kNutRadius, 2 * kNutRadius, Hex(0xe6e6e4),
-                     Hex(0x5a5a5e));
+  FillLitFromTopLeft(cr, cx - kNutRadius, cy - kNutRadius, 2 * kNutRadius, 2 * kNutRadius, Hex(0xf4f4f2),
+                     Hex(0x7c7c80));
   // Chamfered corners: each corner facet lit by how it faces the light.
   for (int i = 0; i < 6; ++i) {
     const double a = kPi / 6 + i * kPi / 3;
@@ -42,23 +42,23 @@ void PaintNut(cairo_t* cr, double cx, double cy) {
     Circle(cr, cx, cy, kNutRadius * 0.88);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     if (facing > 0) {
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.35 * facing);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.5 * facing);
     } else {
-      cairo_set_source_rgba(cr, 0, 0, 0, -0.35 * facing);
+      cairo_set_source_rgba(cr, 0, 0, 0, -0.55 * facing);
     }
     cairo_fill(cr);
     cairo_restore(cr);
   }
-  cairo_set_line_width(cr, 0.6);
-  Hexagon(cr, cx, cy, kNutRadius - 0.3);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+  cairo_set_line_width(cr, 0.8);
+  Hexagon(cr, cx, cy, kNutRadius - 0.4);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
   cairo_stroke(cr);
 }
 
 void PaintBushing(cairo_t* cr, double cx, double cy) {
   Circle(cr, cx, cy, kBushingRadius);
   FillLitFromTopLeft(cr, cx - kBushingRadius, cy - kBushingRadius, 2 * kBushingRadius, 2 * kBushingRadius,
-                     Hex(0xc8c8c6), Hex(0x3e3e42));
+                     Hex(0xa4a4a2), Hex(0x2a2a2e));
   // Thread crests.
   cairo_set_line_width(cr, 0.45);
   for (double r = kCapRadius + 0.9; r < kBushingRadius - 0.3; r += 0.9) {
@@ -73,17 +73,18 @@ void PaintBushing(cairo_t* cr, double cx, double cy) {
 }
 
 void PaintCap(cairo_t* cr, double cx, double cy, bool pressed) {
-  // The plunger's side shows as a darker ring below the cap, less of it when pressed.
-  const double lift = pressed ? 0.5 : 1.6;
+  // Pressed, the cap sinks into the bushing: less of its side shows, it
+  // looks a little smaller and catches less light.
+  const double lift = pressed ? 0.4 : 1.9;
+  const double radius = pressed ? kCapRadius - 0.9 : kCapRadius;
   const double x = cx - lift * 0.35, y = cy - lift * 0.6;
-  SoftShadow(cr, cx + 0.5, cy + 0.8, kCapRadius - 1, kCapRadius + (pressed ? 1.2 : 2.4), 0.7);
-  Circle(cr, cx, cy, kCapRadius);
-  FillLitFromTopLeft(cr, cx - kCapRadius, cy - kCapRadius, 2 * kCapRadius, 2 * kCapRadius, Hex(0x8a8a8e),
-                     Hex(0x26262a));
+  SoftShadow(cr, cx + 0.5, cy + 0.8, radius - 1, radius + (pressed ? 1.0 : 2.6), 0.75);
+  Circle(cr, cx, cy, radius);
+  FillLitFromTopLeft(cr, cx - radius, cy - radius, 2 * radius, 2 * radius, Hex(0x8a8a8e), Hex(0x26262a));
 
-  Circle(cr, x, y, kCapRadius);
-  cairo_pattern_t* dome = cairo_pattern_create_radial(x - 2.6, y - 3.0, 0.4, x, y, kCapRadius);
-  const double dim = pressed ? 0.88 : 1.0;
+  Circle(cr, x, y, radius);
+  cairo_pattern_t* dome = cairo_pattern_create_radial(x - 2.6, y - 3.0, 0.4, x, y, radius);
+  const double dim = pressed ? 0.8 : 1.0;
   cairo_pattern_add_color_stop_rgb(dome, 0, dim, dim, dim);
   cairo_pattern_add_color_stop_rgb(dome, 0.35, 0.78 * dim, 0.78 * dim, 0.8 * dim);
   cairo_pattern_add_color_stop_rgb(dome, 0.8, 0.42 * dim, 0.42 * dim, 0.45 * dim);
@@ -93,7 +94,7 @@ void PaintCap(cairo_t* cr, double cx, double cy, bool pressed) {
   cairo_pattern_destroy(dome);
   // Reflection of the room on the lower right of the dome.
   cairo_set_line_width(cr, 1.1);
-  cairo_arc(cr, x, y, kCapRadius - 1.6, kPi * 0.05, kPi * 0.45);
+  cairo_arc(cr, x, y, radius - 1.6, kPi * 0.05, kPi * 0.45);
   cairo_set_source_rgba(cr, 1, 1, 1, pressed ? 0.25 : 0.4);
   cairo_stroke(cr);
 }
@@ -101,8 +102,8 @@ void PaintCap(cairo_t* cr, double cx, double cy, bool pressed) {
 void PaintSwitchFrame(cairo_t* cr, double cx, double cy, bool pressed) {
   SoftShadow(cr, cx + 0.8, cy + 1.3, kWasherRadius - 2, kWasherRadius + 2.2, 0.6);
   Circle(cr, cx, cy, kWasherRadius);
-  FillLitFromTopLeft(cr, cx - kWasherRadius, cy - kWasherRadius, 2 * kWasherRadius, 2 * kWasherRadius, Hex(0xb4b4b2),
-                     Hex(0x46464a));
+  FillLitFromTopLeft(cr, cx - kWasherRadius, cy - kWasherRadius, 2 * kWasherRadius, 2 * kWasherRadius, Hex(0x9a9a9c),
+                     Hex(0x2c2c30));
   cairo_set_line_width(cr, 0.5);
   Circle(cr, cx, cy, kWasherRadius - 0.25);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.4);

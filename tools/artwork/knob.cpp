@@ -9,7 +9,7 @@
 namespace {
 
 constexpr double kSkirtRadius = 20.0;
-constexpr double kBodyRadius = 15.6;
+constexpr double kBodyRadius = 14.8;
 constexpr double kCapRadius = 10.8;
 
 // A point at `radius` from the centre in the pointer's direction; angle 0 points up, clockwise positive.
@@ -110,13 +110,13 @@ void PaintKnobFrame(cairo_t* cr, double cx, double cy, double angle) {
 
   // Pointer on the skirt, under the body's edge.
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, 2.3);
-  Line(cr, cx, cy, angle, kBodyRadius - 0.5, kSkirtRadius - 1.5);
+  cairo_set_line_width(cr, 2.4);
+  Line(cr, cx, cy, angle, kBodyRadius - 0.5, kSkirtRadius - 1.6);
   SetColour(cr, Hex(0xf6f0de));
   cairo_stroke(cr);
 
   // The body stands above the skirt and throws a small shadow on it.
-  SoftShadow(cr, cx + 0.7, cy + 1.2, kBodyRadius - 1.5, kBodyRadius + 1.8, 0.55);
+  SoftShadow(cr, cx + 0.6, cy + 1.0, kBodyRadius - 1.5, kBodyRadius + 1.6, 0.45);
 
   // Knurled body: dark, with fine fixed ridges round the side.
   Circle(cr, cx, cy, kBodyRadius);
@@ -153,7 +153,7 @@ void PaintKnobFrame(cairo_t* cr, double cx, double cy, double angle) {
 
   // Engraved line on the cap: a light lower edge under a dark groove.
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, 1.5);
+  cairo_set_line_width(cr, 1.8);
   cairo_save(cr);
   cairo_translate(cr, 0.45, 0.55);
   Line(cr, cx, cy, angle, 3.9, kCapRadius - 1.6);

@@ -12,8 +12,9 @@ void PaintLedFrame(cairo_t* cr, double cx, double cy, bool lit) {
   if (lit) {
     // Glow on the panel round the bezel.
     cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, kLensRadius, cx, cy, 8.9);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1.0, 0.22, 0.12, 0.75);
-    cairo_pattern_add_color_stop_rgba(glow, 0.45, 1.0, 0.16, 0.08, 0.3);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1.0, 0.3, 0.16, 1.0);
+    cairo_pattern_add_color_stop_rgba(glow, 0.4, 1.0, 0.2, 0.1, 0.62);
+    cairo_pattern_add_color_stop_rgba(glow, 0.75, 1.0, 0.12, 0.06, 0.2);
     cairo_pattern_add_color_stop_rgba(glow, 1, 1.0, 0.1, 0.05, 0);
     Circle(cr, cx, cy, 8.9);
     cairo_set_source(cr, glow);
@@ -53,6 +54,20 @@ void PaintLedFrame(cairo_t* cr, double cx, double cy, bool lit) {
   cairo_set_source(cr, lens);
   cairo_fill(cr);
   cairo_pattern_destroy(lens);
+
+  // Light spilling over the bezel.
+  if (lit) {
+    cairo_pattern_t* spill = cairo_pattern_create_radial(cx, cy, kLensRadius, cx, cy, kBezelRadius + 0.5);
+    cairo_pattern_add_color_stop_rgba(spill, 0, 1.0, 0.25, 0.12, 0.55);
+    cairo_pattern_add_color_stop_rgba(spill, 1, 1.0, 0.25, 0.12, 0.15);
+    Circle(cr, cx, cy, kBezelRadius);
+    Circle(cr, cx, cy, kLensRadius);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source(cr, spill);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_pattern_destroy(spill);
+  }
 
   // Specular spot of the dome.
   cairo_pattern_t* spot = cairo_pattern_create_radial(cx - 1.5, cy - 1.6, 0, cx - 1.5, cy - 1.6, 1.9);

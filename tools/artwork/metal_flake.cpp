@@ -1,6 +1,7 @@
 #include "metal_flake.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 double PixelNoise(std::uint32_t seed, int x, int y) {
@@ -13,7 +14,8 @@ double PixelNoise(std::uint32_t seed, int x, int y) {
   return (h & 0xFFFFFF) / double(0x1000000);
 }
 
-void PaintMetalFlake(cairo_t* cr, int width, int height, std::uint32_t seed, double strength) {
+void PaintMetalFlake(cairo_t* cr, int width, int height, std::uint32_t seed, double strength, double r, double g,
+                     double b) {
   cairo_surface_t* flakes = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_surface_flush(flakes);
   unsigned char* data = cairo_image_surface_get_data(flakes);
@@ -22,13 +24,14 @@ void PaintMetalFlake(cairo_t* cr, int width, int height, std::uint32_t seed, dou
     auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
     for (int x = 0; x < width; ++x) {
       const double n = PixelNoise(seed, x, y);
-      // Most pixels get a faint grain; a few catch the light as flakes.
-      const double bright = n > 0.985 ? 1.0 : (n < 0.5 ? 0.0 : 1.0);
-      double alpha = n > 0.985 ? strength : strength * 0.25 * (n < 0.5 ? (0.5 - n) * 2 : (n - 0.5) * 2);
+      // Most pixels get a faint grain; a few catch the light as flakes,
+      // each with a brightness of its own.
+      const bool flake = n > 0.988;
+      double alpha = flake ? strength * (0.45 + 0.55 * (n - 0.988) / 0.012) : strength * 0.3 * std::fabs(n - 0.5) * 2;
       alpha = std::clamp(alpha, 0.0, 1.0);
       const auto a = static_cast<std::uint32_t>(alpha * 255.0 + 0.5);
-      const std::uint32_t c = bright > 0.5 ? a : 0;  // premultiplied white, or black
-      row[x] = (a << 24) | (c << 16) | (c << 8) | c;
+      auto premultiplied = [&](double c) { return flake ? static_cast<std::uint32_t>(c * a + 0.5) : 0u; };
+      row[x] = (a << 24) | (premultiplied(r) << 16) | (premultiplied(g) << 8) | premultiplied(b);
     }
   }
   cairo_surface_mark_dirty(flakes);

@@ -7,8 +7,10 @@
 #include <cstdint>
 
 // Paints the speckle over the whole surface of cr (clip it first).
-// strength is the largest alpha of a single flake (0 … 1).
-void PaintMetalFlake(cairo_t* cr, int width, int height, std::uint32_t seed, double strength);
+// strength is the largest alpha of a single flake (0 … 1); flakes catch the
+// light in the colour (r, g, b), the grain between them is dark.
+void PaintMetalFlake(cairo_t* cr, int width, int height, std::uint32_t seed, double strength, double r, double g,
+                     double b);
 
 // A deterministic hash of a pixel position, uniform in 0 … 1.
 double PixelNoise(std::uint32_t seed, int x, int y);

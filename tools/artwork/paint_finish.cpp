@@ -41,7 +41,7 @@ void PaintEnclosure(cairo_t* cr, int width, int height) {
   cairo_paint(cr);
   cairo_pattern_destroy(sheen);
 
-  PaintMetalFlake(cr, width, height, 0x05714A3Bu, 0.22);
+  PaintMetalFlake(cr, width, height, 0x05714A3Bu, 0.3, 1.0, 0.78, 0.66);
 
   // Rounded edges of the folded metal: light along the top and left, dark along the bottom and right.
   for (int i = 0; i < 4; ++i) {
@@ -121,4 +121,41 @@ void PaintRaisedPlate(cairo_t* cr, double x, double y, double w, double h, doubl
   cairo_set_source(cr, bevel);
   cairo_stroke(cr);
   cairo_pattern_destroy(bevel);
+}
+
+void ChromeText(cairo_t* cr, const char* text, double x, double baseline, double align, double letterSpacing) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  TextPath(cr, text, x + 0.5, baseline + 0.8, align, letterSpacing);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
+  cairo_fill(cr);
+  TextPath(cr, text, x, baseline, align, letterSpacing);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  cairo_pattern_t* chrome = cairo_pattern_create_linear(0, baseline - font.ascent * 0.75, 0, baseline);
+  AddStop(chrome, 0, Hex(0xffffff));
+  AddStop(chrome, 0.5, Hex(0xc9c9cc));
+  AddStop(chrome, 0.52, Hex(0x8d8d92));
+  AddStop(chrome, 1, Hex(0xd6d6d8));
+  cairo_set_source(cr, chrome);
+  cairo_fill(cr);
+  cairo_pattern_destroy(chrome);
+  cairo_restore(cr);
+}
+
+void PaintEnamelInset(cairo_t* cr, double x, double y, double w, double h, double radius) {
+  RoundedRectangle(cr, x, y, w, h, radius);
+  cairo_pattern_t* enamel = cairo_pattern_create_linear(0, y, 0, y + h);
+  AddStop(enamel, 0, Hex(0x0c0607));
+  AddStop(enamel, 1, Hex(0x2a1416));
+  cairo_set_source(cr, enamel);
+  cairo_fill(cr);
+  cairo_save(cr);
+  RoundedRectangle(cr, x, y, w, h, radius);
+  cairo_clip(cr);
+  RoundedRectangle(cr, x - 0.5, y - 1.5, w + 1, h + 1, radius);
+  cairo_set_line_width(cr, 2.0);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+  cairo_stroke(cr);
+  cairo_restore(cr);
 }

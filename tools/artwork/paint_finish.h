@@ -20,5 +20,11 @@ void PrintedText(cairo_t* cr, const char* text, double x, double baseline, doubl
 // Text cut into a metal plate: dark, with a lit lower edge.
 void EngravedText(cairo_t* cr, const char* text, double x, double baseline, double align, double letterSpacing);
 
+// Raised chrome letters: bright at the top, darker below, with a shadow.
+void ChromeText(cairo_t* cr, const char* text, double x, double baseline, double align, double letterSpacing);
+
+// Black enamel sunk into a plate, its upper edge in shadow.
+void PaintEnamelInset(cairo_t* cr, double x, double y, double w, double h, double radius);
+
 // A brushed aluminium plate standing slightly above the paint.
 void PaintRaisedPlate(cairo_t* cr, double x, double y, double w, double h, double radius);
