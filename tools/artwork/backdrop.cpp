@@ -34,10 +34,10 @@ void PaintLowerFrame(cairo_t* cr) {
 }
 
 void PaintName(cairo_t* cr) {
-  UseFont(cr, Face::Name, 35);
-  PrintedText(cr, "Ostrabel", kPanelWidth / 2.0 + 0.5, 199, 0.5, 0.0);
+  UseFont(cr, Face::Name, 34);
+  PrintedText(cr, "Ostrabel", kPanelWidth / 2.0 + 0.5, 201.5, 0.5, 0.0);
   UseFont(cr, Face::Label, 7.0);
-  PrintedText(cr, "GUITAR DISTORTION", kPanelWidth / 2.0 + 0.5, 214, 0.5, 2.0);
+  PrintedText(cr, "GUITAR DISTORTION", kPanelWidth / 2.0 + 0.5, 215.5, 0.5, 2.0);
 }
 
 // The maker's badge: a chrome frame round black enamel with raised chrome
