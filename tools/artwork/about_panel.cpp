@@ -1,5 +1,5 @@
 // The about panel: an enamel plate with the product's name, version and
-// maker. Its corners show the enclosure beneath, so the plate seems to lie
+// maker. Its corners show the backdrop beneath, so the plate seems to lie
 // on the pedal.
 #include "fonts.h"
 #include "paint_finish.h"
@@ -48,11 +48,10 @@ Canvas PaintAboutPanel() {
   Canvas canvas(kAboutWidth, kAboutHeight);
   cairo_t* cr = canvas.Context();
 
-  // The enclosure as it lies under the panel, for the rounded corners.
-  cairo_save(cr);
-  cairo_translate(cr, -kAbout.x, -kAbout.y);
-  PaintEnclosure(cr, kPanelWidth, kPanelHeight);
-  cairo_restore(cr);
+  // The backdrop as it lies under the panel, for the rounded corners.
+  const Canvas backdrop = PaintBackdrop();
+  cairo_set_source_surface(cr, backdrop.Surface(), -kAbout.x, -kAbout.y);
+  cairo_paint(cr);
 
   PaintPlate(cr, kAboutWidth, kAboutHeight);
 
