@@ -1,6 +1,6 @@
 #include "ostrabel.h"
 
-#include "editor/graphics_base.h"
+#include "core/effect_editor.h"
 #include "vst/plugin_factory.h"
 
 namespace {
@@ -27,9 +27,15 @@ Ostrabel::Ostrabel(audioMasterCallback hostCallback)
 
   AddProgram("Init", 0.5, 0.5, 0.5, 0.5, 0.5, 1);
   AddDefaultPrograms("Init", kNumPrograms - 1);
+
+  BuildEditor();
 }
 
-Ostrabel::~Ostrabel() = default;
+Ostrabel::~Ostrabel() {
+  // No timer tick may reach the switch once it is gone.
+  if (Editor()) Editor()->CloseEditorWindow();
+  delete stompSwitch;
+}
 
 void Ostrabel::ResetProcessing() {
   PlugLock lock(Mutex());

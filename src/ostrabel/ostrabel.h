@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pedal_chain.h"
+#include "stomp_switch.h"
 #include "vst/effect_vst.h"
 
 class Ostrabel : public IEffectVST {
@@ -17,6 +18,10 @@ class Ostrabel : public IEffectVST {
   enum ParamIndex : std::int32_t { kLevel, kDrive, kLow, kMid, kHigh, kEffect, kNumParams };
 
  private:
+  // Builds the editor's controls on a new surface and hands it to the core.
+  void BuildEditor();
+
   std::int32_t ledControl = -1;  // the editor's LED, once there is an editor
   PedalChain chain;
+  StompSwitch* stompSwitch = nullptr;  // owned; its foot switch belongs to the editor
 };

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "../editor/graphics_base.h"
+#include "effect_editor.h"
 #include "add_or_throw.h"
 #include "text.h"
 #include "trace.h"
@@ -98,7 +98,7 @@ void IEffectBase::SetParameterFromGUI(std::int32_t paramIndex, double normalized
   HandleParamChange(paramIndex);
 }
 
-void IEffectBase::AttachEditor(IGraphicsBase* editor) {
+void IEffectBase::AttachEditor(IEffectEditor* editor) {
   if (!editor) return;
   PlugLock lock(mutex_);
   for (std::int32_t i = 0; i < NumParams(); ++i) editor->ShowParamValue(i, ParamAt(i)->ToNormalized(), true);

@@ -16,7 +16,7 @@
 #include "program_slot.h"
 #include "state_chunk.h"
 
-class IGraphicsBase;
+class IEffectEditor;
 
 class IEffectBase {
  public:
@@ -49,7 +49,7 @@ class IEffectBase {
   virtual HostKind IdentifyHost();
   virtual void UpdateEditorRect(std::int32_t width, std::int32_t height) = 0;
   virtual void ApplyHostQuirks() = 0;
-  virtual void AttachEditor(IGraphicsBase* editor);
+  virtual void AttachEditor(IEffectEditor* editor);
   virtual void ChangeBlockSize(std::int32_t frameCount);
   virtual void ChangeLatency(std::int32_t frameCount);
   virtual bool SendMidiMessage(const IMidiMessage& message) = 0;
@@ -59,7 +59,7 @@ class IEffectBase {
   IParameter* ParamAt(std::int32_t index) const { return params_.Get(index); }
   std::int32_t NumParams() const { return params_.Count(); }
   void SetParameterFromGUI(std::int32_t paramIndex, double normalizedValue);
-  IGraphicsBase* Editor() const { return editor_; }
+  IEffectEditor* Editor() const { return editor_; }
 
   // Identity and host.
   std::int32_t GetVersion(bool decimal) const;
@@ -137,7 +137,7 @@ class IEffectBase {
   std::int32_t blockSize_ = 0;
   std::int32_t latency_;
   PointerList<IParameter> params_{256};
-  IGraphicsBase* editor_ = nullptr;
+  IEffectEditor* editor_ = nullptr;
   PointerList<IProgramSlot> programs_{256};
   std::int32_t currentProgram_ = 0;
   HeapBuffer inputPointers_{64};

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "../editor/graphics_base.h"
+#include "effect_editor.h"
 #include "effect_base.h"
 #include "text.h"
 #include "trace.h"

@@ -22,6 +22,29 @@ class PointerList {
     return p;
   }
 
+  // Stores p at index (0 … Count()), moving later elements up by one. Returns
+  // p, or none when the list could not grow or index is out of range.
+  T* Insert(std::int32_t index, T* p) {
+    const std::int32_t count = Count();
+    if (index < 0 || index > count || !Add(p)) return nullptr;
+    T** items = static_cast<T**>(buffer_.Data());
+    for (std::int32_t i = count; i > index; --i) items[i] = items[i - 1];
+    items[index] = p;
+    return p;
+  }
+
+  // Takes the element at index out of the list (without deleting it); later
+  // elements move down by one. Returns it, or none out of range.
+  T* Remove(std::int32_t index) {
+    T* p = Get(index);
+    if (!p) return nullptr;
+    T** items = static_cast<T**>(buffer_.Data());
+    const std::int32_t count = Count();
+    for (std::int32_t i = index; i + 1 < count; ++i) items[i] = items[i + 1];
+    buffer_.Resize((count - 1) * std::int32_t(sizeof(T*)), false);
+    return p;
+  }
+
   T* Get(std::int32_t index) const {
     if (index < 0 || index >= Count()) return nullptr;
     return static_cast<T**>(buffer_.Data())[index];

@@ -5,7 +5,7 @@
 
 #include "../core/text.h"
 #include "../core/trace.h"
-#include "../editor/graphics_base.h"
+#include "../core/effect_editor.h"
 
 IEffectVST::IEffectVST(audioMasterCallback hostCallback, std::int32_t numParams, const char* channelIOStr,
                        std::int32_t numPrograms, const char* effectName, const char* productName, const char* makerName,
@@ -136,11 +136,15 @@ void IEffectVST::ApplyHostQuirks() {
   outputArrangement_.numChannels = NumOutputChannels();
 }
 
-void IEffectVST::AttachEditor(IGraphicsBase* editor) {
+void IEffectVST::AttachEditor(IEffectEditor* editor) {
   if (!editor) return;
   IEffectBase::AttachEditor(editor);
-  effect_.flags |= effFlagsHasEditor;
+  if (OffersEditor()) effect_.flags |= effFlagsHasEditor;
   UpdateEditorRect(editor->Width(), editor->Height());
+}
+
+bool IEffectVST::OffersEditor() const {
+  return Editor() && Editor()->IsEditorOffered();
 }
 
 void IEffectVST::ChangeLatency(std::int32_t frameCount) {

@@ -22,11 +22,13 @@ class IEffectVST : public IEffectBase {
   HostKind IdentifyHost() override;
   void UpdateEditorRect(std::int32_t width, std::int32_t height) override;
   void ApplyHostQuirks() override;
-  void AttachEditor(IGraphicsBase* editor) override;
+  void AttachEditor(IEffectEditor* editor) override;
   void ChangeLatency(std::int32_t frameCount) override;
   bool SendMidiMessage(const IMidiMessage& message) override;
   bool SendMidiMessages(const IMidiMessage* messages, std::int32_t count) override;
   bool ForwardEvent(VstEvent* event);
+  // True when an editor is attached that can show itself to the host.
+  bool OffersEditor() const;
 
   AEffect* Effect() { return &effect_; }
   static IEffectVST* FromEffect(AEffect* effect) { return effect ? static_cast<IEffectVST*>(effect->object) : nullptr; }

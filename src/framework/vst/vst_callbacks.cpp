@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "../core/trace.h"
-#include "../editor/graphics_base.h"
+#include "../core/effect_editor.h"
 #include "effect_vst.h"
 
 template <class Sample>

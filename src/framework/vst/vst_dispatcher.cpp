@@ -7,7 +7,7 @@
 
 #include "../core/text.h"
 #include "../core/trace.h"
-#include "../editor/graphics_base.h"
+#include "../core/effect_editor.h"
 #include "effect_vst.h"
 
 VstIntPtr VSTCALLBACK IEffectVST::VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
@@ -80,19 +80,20 @@ VstIntPtr IEffectVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
       }
       return 0;
     case effEditGetRect:
-      if (ptr && Editor()) {
+      if (ptr && OffersEditor()) {
         *static_cast<ERect**>(ptr) = &editRect_;
         return 1;
       }
       return 0;
     case effEditOpen:
-      if (Editor() && Editor()->OpenEditorWindow(ptr)) {
+      // A host that passes no window gets no editor rather than a top-level one.
+      if (ptr && OffersEditor() && Editor()->OpenEditorWindow(ptr)) {
         OnEditorOpened();
         return 1;
       }
       return 0;
     case effEditClose:
-      if (!Editor()) return 0;
+      if (!OffersEditor()) return 0;
       OnEditorClosing();
       Editor()->CloseEditorWindow();
       return 1;

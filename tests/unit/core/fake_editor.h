@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/graphics_base.h"
+#include "core/effect_editor.h"
 
 struct ShownValue {
   std::int32_t param;
@@ -12,7 +12,7 @@ struct ShownValue {
   bool isNormalized;
 };
 
-class FakeEditor : public IGraphicsBase {
+class FakeEditor : public IEffectEditor {
  public:
   FakeEditor(std::int32_t width, std::int32_t height, bool* destroyed = nullptr)
       : width_(width), height_(height), destroyed_(destroyed) {}

@@ -1,4 +1,4 @@
 // The handle of the loaded plug-in library (for window classes and resources).
 #pragma once
 
-void* ModuleHandle();
+void* PluginModuleHandle();

@@ -1,12 +1,12 @@
 #include <windows.h>
 
-#include "module_handle.h"
+#include "plugin_module_handle.h"
 
 namespace {
 HINSTANCE gModule = nullptr;
 }
 
-void* ModuleHandle() {
+void* PluginModuleHandle() {
   return gModule;
 }
 

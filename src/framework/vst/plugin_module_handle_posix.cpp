@@ -1,6 +1,6 @@
-#include "module_handle.h"
+#include "plugin_module_handle.h"
 
 // Resources are embedded and found by type and id; no handle is needed.
-void* ModuleHandle() {
+void* PluginModuleHandle() {
   return nullptr;
 }

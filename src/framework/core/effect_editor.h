@@ -1,0 +1,28 @@
+// What the plug-in core needs of its editor. The editor framework implements
+// it; the core knows no more of the editor than this.
+#pragma once
+
+#include <cstdint>
+
+class IEffectEditor {
+ public:
+  virtual ~IEffectEditor() = default;
+
+  // Updates every control bound to the parameter; a plain value is normalised first.
+  virtual void ShowParamValue(std::int32_t paramIndex, double value, bool isNormalized) = 0;
+  // Sets one control's value without a parameter behind it (an indicator, say).
+  virtual void ShowControlValue(std::int32_t controlIndex, double value) = 0;
+  // Called once when the core takes the editor.
+  virtual void PrepareDrawing() = 0;
+
+  virtual std::int32_t Width() const = 0;
+  virtual std::int32_t Height() const = 0;
+
+  // False when the editor cannot show itself in a host's window on this
+  // platform, or its artwork could not be decoded: hosts are then not told
+  // of an editor at all.
+  virtual bool IsEditorOffered() const { return true; }
+  // Creates the editor window inside the host's window; none when that fails.
+  virtual void* OpenEditorWindow(void* parentWindow) = 0;
+  virtual void CloseEditorWindow() = 0;
+};
