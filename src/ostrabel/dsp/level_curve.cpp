@@ -2,8 +2,11 @@
 
 #include "portable_math.h"
 
-const double levelNorm = 1.0 / (1.0 - PortableExp(-3.0));
+double LevelNorm() {
+  static const double norm = 1.0 / (1.0 - PortableExp(-3.0));
+  return norm;
+}
 
 double LevelGainFor(double level) {
-  return 1.0 - (1.0 - PortableExp((1.0 - level * 0.5) * (-3.0))) * levelNorm;
+  return 1.0 - (1.0 - PortableExp((1.0 - level * 0.5) * (-3.0))) * LevelNorm();
 }

@@ -2,7 +2,8 @@
 // middle and -14.8 dB at the top.
 #pragma once
 
-// 1 / (1 - e^-3), fixed for the life of the process.
-extern const double levelNorm;
+// 1 / (1 - e^-3). Computed on first use, so that it holds its value for every
+// caller, including one running during another file's static initialisation.
+double LevelNorm();
 
 double LevelGainFor(double level);

@@ -26,9 +26,13 @@ TEST(SoftClip, FollowsTheCurveAndStaysWithinHalf) {
   EXPECT_NEAR(SoftClip(0.2 - 1e-9), 0.5, 1e-12);  // meets the flat part without a step
 }
 
+// Asked while this file's statics are set up, before or after those of the
+// curve's own file: the order between files is not defined.
+const double kGainsDuringStaticInitialisation[] = {LevelGainFor(0.0), LevelGainFor(0.5), LevelGainFor(1.0)};
+
 TEST(LevelCurve, ZeroAtTheBottomAndTheTaperInBetween) {
   const double norm = 1.0 / (1.0 - std::exp(-3.0));
-  EXPECT_NEAR(levelNorm, norm, 1e-16);
+  EXPECT_NEAR(LevelNorm(), norm, 1e-16);
   EXPECT_EQ(LevelGainFor(0.0), 0.0);
   EXPECT_NEAR(LevelGainFor(1.0), 1.0 - (1.0 - std::exp(-1.5)) * norm, 1e-16);
   struct Case {
@@ -36,6 +40,9 @@ TEST(LevelCurve, ZeroAtTheBottomAndTheTaperInBetween) {
   } cases[] = {{0.5, -24.65}, {1.0, -14.78}};
   for (const Case& c : cases) EXPECT_NEAR(20.0 * std::log10(LevelGainFor(c.level)), c.dB, 0.01) << c.level;
   for (double v = 0.001; v <= 1.0; v += 0.001) EXPECT_GT(LevelGainFor(v), LevelGainFor(v - 0.001)) << v;
+
+  const double levels[] = {0.0, 0.5, 1.0};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(kGainsDuringStaticInitialisation[i], LevelGainFor(levels[i])) << levels[i];
 
   auto chain = std::make_unique<PedalChain>();
   chain->HandleParamChange(LevelParam, 0.3);
