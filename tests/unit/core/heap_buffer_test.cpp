@@ -44,7 +44,7 @@ const ResizeCase kResizeCases[] = {
     {"does not shrink at half the allocation or above",
      32,
      0,
-     {{1000, true, 1500}, {800, true, 1500}, {700, true, 1050}}},
+     {{1000, true, 1500}, {800, true, 1500}, {750, true, 1500}, {700, true, 1050}}},  // 750: exactly half
     {"does not shrink within four granularities of the allocation",
      32,
      0,

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "vst_fixtures.h"
 
@@ -51,6 +52,18 @@ TEST(TextBoundsTest, ProgramNameFromTheHostIsTakenUpToItsTerminator) {
   char name[24] = "Twenty-three characters";  // 23 characters and the terminator: the largest a host sends
   EXPECT_EQ(plugin.Dispatch(effSetProgramName, 0, 0, name), 0);
   EXPECT_STREQ(plugin.fx->GetProgramName(0), "Twenty-three characters");
+}
+
+// A host name of 40 bytes with no terminator: only the first 23 characters
+// are read and kept.
+TEST(TextBoundsTest, UnterminatedProgramNameFromTheHostKeepsTwentyThreeCharacters) {
+  FakeHost host;
+  Plugin plugin;
+  const std::string forty = "Forty bytes of a name with no terminator";
+  ASSERT_EQ(forty.size(), 40u);
+  std::vector<char> name(forty.begin(), forty.end());  // exactly 40 bytes of heap memory
+  EXPECT_EQ(plugin.Dispatch(effSetProgramName, 0, 0, name.data()), 0);
+  EXPECT_EQ(std::string(plugin.fx->GetProgramName(0)), forty.substr(0, 23));
 }
 
 }  // namespace
