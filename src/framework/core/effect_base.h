@@ -118,6 +118,7 @@ class IEffectBase {
  private:
   void ParseChannelConfigurations(const char* channelIOStr);
   void DestroyAll();
+  void SilenceDisconnectedInputs(std::int32_t frameCount);
   IProgramSlot* Slot(std::int32_t index) const { return programs_.Get(index); }
   IProgramSlot* FirstUninitialisedSlot() const;
   void FillSlotWithCurrentValues(IProgramSlot* slot, const char* name);

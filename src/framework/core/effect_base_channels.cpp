@@ -1,6 +1,7 @@
 // Channel configurations, connection state and the binding of host buffers.
 #include <algorithm>
 #include <cassert>
+#include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -66,6 +67,15 @@ void CreateChannels(PointerList<Channel>& channels, double** slots, std::int32_t
     slots[i] = nullptr;
     AddOrThrow(channels, new Channel())->slot = &slots[i];
   }
+}
+
+// The host never receives an infinity or a NaN: a sample beyond the float
+// range saturates at the largest float of its sign, a NaN becomes silence.
+// Every finite float passes unchanged.
+inline float FiniteFloat(float sample) {
+  if (sample - sample == 0.0f) return sample;
+  if (sample > 0.0f) return FLT_MAX;
+  return sample < 0.0f ? -FLT_MAX : 0.0f;
 }
 
 // Hands each connected output's samples to the host's float buffer through store.
@@ -194,7 +204,19 @@ void IEffectBase::BindOutputBuffers(std::int32_t first, std::int32_t count, floa
   });
 }
 
+// A disconnected input is silence: its scratch may still hold the last block
+// the host fed it while it was connected (or whatever an effect wrote there).
+void IEffectBase::SilenceDisconnectedInputs(std::int32_t frameCount) {
+  for (std::int32_t i = 0; i < inputChannels_.Count(); ++i) {
+    IInputChannel* channel = inputChannels_.Get(i);
+    if (channel->connected) continue;
+    const std::int32_t samples = std::min(frameCount, channel->scratch.Size() / std::int32_t(sizeof(double)));
+    if (samples > 0) std::memset(channel->Scratch(), 0, std::size_t(samples) * sizeof(double));
+  }
+}
+
 void IEffectBase::RunBlock(std::int32_t frameCount) {
+  SilenceDisconnectedInputs(frameCount);
   ProcessBlock(NumInputChannels() > 0 ? static_cast<double**>(inputPointers_.Data()) : nullptr,
                NumOutputChannels() > 0 ? static_cast<double**>(outputPointers_.Data()) : nullptr, frameCount);
 }
@@ -202,13 +224,14 @@ void IEffectBase::RunBlock(std::int32_t frameCount) {
 void IEffectBase::RunBlockFloat(std::int32_t frameCount) {
   RunBlock(frameCount);
   WriteFloatOutputs(outputChannels_, frameCount,
-                    [](float& destination, double sample) { destination = static_cast<float>(sample); });
+                    [](float& destination, double sample) { destination = FiniteFloat(static_cast<float>(sample)); });
 }
 
 void IEffectBase::RunBlockAccumulating(std::int32_t frameCount) {
   RunBlock(frameCount);
-  WriteFloatOutputs(outputChannels_, frameCount,
-                    [](float& destination, double sample) { destination = destination + static_cast<float>(sample); });
+  WriteFloatOutputs(outputChannels_, frameCount, [](float& destination, double sample) {
+    destination = FiniteFloat(destination + FiniteFloat(static_cast<float>(sample)));
+  });
 }
 
 void IEffectBase::ProcessBlock(double** inputs, double** outputs, std::int32_t frameCount) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "add_or_throw.h"
 #include "effect_editor.h"
 #include "effect_base.h"
 #include "text.h"
@@ -45,12 +46,8 @@ void IEffectBase::AddDefaultPrograms(const char* name, std::int32_t count) {
 
 void IEffectBase::EnsureOneProgram() {
   if (programs_.Count() > 0) return;
-  auto* slot = new IProgramSlot();
+  IProgramSlot* slot = AddOrThrow(programs_, new IProgramSlot());
   std::snprintf(slot->name, sizeof slot->name, "- %d -", 1);
-  if (!programs_.Add(slot)) {
-    delete slot;
-    return;
-  }
   FillSlotWithCurrentValues(slot, "Default");
 }
 

@@ -1,5 +1,7 @@
 #include "effect_vst.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -96,6 +98,20 @@ void IEffectVST::QueryTimeSignature(std::int32_t* numerator, std::int32_t* denom
   }
 }
 
+namespace {
+
+// major * 10000 + minor * 100 + revision, as hosts report their version, to
+// major * 65536 + minor * 256 + revision. An answer whose packed form does not
+// fit 32 bits saturates.
+std::int32_t PackDecimalVersion(VstIntPtr decimal) {
+  const std::int64_t v = decimal;
+  const std::int64_t major = std::clamp<std::int64_t>(v / 10000, -(std::int64_t(1) << 20), std::int64_t(1) << 20);
+  const std::int64_t packed = major * 65536 + (v % 10000) / 100 * 256 + v % 100;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(packed, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 HostKind IEffectVST::IdentifyHost() {
   if (Host() != HostNotAsked) return Host();
   char product[256] = {};
@@ -103,11 +119,7 @@ HostKind IEffectVST::IdentifyHost() {
   product[sizeof product - 1] = '\0';  // a host may fill the buffer without a terminator
   std::int32_t packed = 0;
   if (product[0] != '\0') {
-    const VstIntPtr v = CallHost(audioMasterGetVendorVersion, 0, 0, nullptr, 0);
-    const VstIntPtr major = v / 10000;
-    const VstIntPtr minor = (v % 10000) / 100;
-    const VstIntPtr revision = v % 100;
-    packed = static_cast<std::int32_t>(major * 65536 + minor * 256 + revision);
+    packed = PackDecimalVersion(CallHost(audioMasterGetVendorVersion, 0, 0, nullptr, 0));
   }
   SetHost(product, packed);
   return Host();

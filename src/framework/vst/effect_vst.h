@@ -35,13 +35,14 @@ class IEffectVST : public IEffectBase {
 
   // Host entries, installed in the effect record.
   static VstIntPtr VSTCALLBACK VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                             void* ptr, float opt);
-  static void VSTCALLBACK VSTProcess(AEffect* effect, float** inputs, float** outputs, VstInt32 frames);
-  static void VSTCALLBACK VSTProcessReplacing(AEffect* effect, float** inputs, float** outputs, VstInt32 frames);
+                                             void* ptr, float opt) noexcept;
+  static void VSTCALLBACK VSTProcess(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) noexcept;
+  static void VSTCALLBACK VSTProcessReplacing(AEffect* effect, float** inputs, float** outputs,
+                                              VstInt32 frames) noexcept;
   static void VSTCALLBACK VSTProcessDoubleReplacing(AEffect* effect, double** inputs, double** outputs,
-                                                    VstInt32 frames);
-  static float VSTCALLBACK VSTGetParameter(AEffect* effect, VstInt32 index);
-  static void VSTCALLBACK VSTSetParameter(AEffect* effect, VstInt32 index, float value);
+                                                    VstInt32 frames) noexcept;
+  static float VSTCALLBACK VSTGetParameter(AEffect* effect, VstInt32 index) noexcept;
+  static void VSTCALLBACK VSTSetParameter(AEffect* effect, VstInt32 index, float value) noexcept;
 
  private:
   // Host chunks start with the bytes "tffp" and a format version.

@@ -1,12 +1,8 @@
 // The exported entry point: one call, one new instance.
+#include "entry_point.h"
+
 #include "effect_vst.h"
 #include "plugin_factory.h"
-
-#if defined(_WIN32)
-#define OSTRABEL_EXPORT
-#else
-#define OSTRABEL_EXPORT __attribute__((visibility("default")))
-#endif
 
 namespace {
 
@@ -17,23 +13,27 @@ PlugMutex& CreationLock() {
 
 }  // namespace
 
-extern "C" OSTRABEL_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback hostCallback) {
+extern "C" OSTRABEL_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback hostCallback) noexcept {
   PlugLock lock(CreationLock());
   IEffectVST* instance = nullptr;
+  // Everything that may allocate stays inside: nothing thrown reaches the host,
+  // and an instance that cannot be completed is released.
   try {
     instance = CreateEffectInstance(hostCallback);
+    if (!instance) return nullptr;
+    instance->EnsureOneProgram();
   } catch (...) {
-    return nullptr;  // nothing thrown reaches the host; the constructors released what they built
+    delete instance;  // the constructors released what they built when they threw
+    return nullptr;
   }
-  if (!instance) return nullptr;
-  instance->EnsureOneProgram();
   AEffect* effect = instance->Effect();
   if (effect->numPrograms < 1) effect->numPrograms = 1;
   return effect;
 }
 
-#if !defined(_WIN32)
-// Hosts on Linux look for "main" too; it is the same routine.
-extern "C" OSTRABEL_EXPORT AEffect* VSTPluginMainAlias(audioMasterCallback hostCallback) __asm__("main")
+#if !defined(_WIN32) && !defined(OSTRABEL_ENTRY_IN_PROGRAM)
+// Hosts on Linux look for "main" too; it is the same routine. (A test program
+// that links the entry point in has a main of its own.)
+extern "C" OSTRABEL_EXPORT AEffect* VSTPluginMainAlias(audioMasterCallback hostCallback) noexcept __asm__("main")
     __attribute__((alias("VSTPluginMain")));
 #endif

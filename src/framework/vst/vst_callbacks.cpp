@@ -34,20 +34,21 @@ void IEffectVST::ProcessHostBlock(Sample** inputs, Sample** outputs, VstInt32 fr
   } while (offset < frames);
 }
 
-void VSTCALLBACK IEffectVST::VSTProcess(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) {
+void VSTCALLBACK IEffectVST::VSTProcess(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) noexcept {
   FromEffect(effect)->ProcessHostBlock(inputs, outputs, frames, BlockKind::FloatAccumulating);
 }
 
-void VSTCALLBACK IEffectVST::VSTProcessReplacing(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) {
+void VSTCALLBACK IEffectVST::VSTProcessReplacing(AEffect* effect, float** inputs, float** outputs,
+                                                 VstInt32 frames) noexcept {
   FromEffect(effect)->ProcessHostBlock(inputs, outputs, frames, BlockKind::Float);
 }
 
 void VSTCALLBACK IEffectVST::VSTProcessDoubleReplacing(AEffect* effect, double** inputs, double** outputs,
-                                                       VstInt32 frames) {
+                                                       VstInt32 frames) noexcept {
   FromEffect(effect)->ProcessHostBlock(inputs, outputs, frames, BlockKind::Double);
 }
 
-float VSTCALLBACK IEffectVST::VSTGetParameter(AEffect* effect, VstInt32 index) {
+float VSTCALLBACK IEffectVST::VSTGetParameter(AEffect* effect, VstInt32 index) noexcept {
   TRACE_POINT("IEffectVST::VSTGetParameter", "%d", index);
   IEffectVST* self = FromEffect(effect);
   PlugLock lock(self->Mutex());
@@ -55,7 +56,7 @@ float VSTCALLBACK IEffectVST::VSTGetParameter(AEffect* effect, VstInt32 index) {
   return param ? static_cast<float>(param->ToNormalized()) : 0.0f;
 }
 
-void VSTCALLBACK IEffectVST::VSTSetParameter(AEffect* effect, VstInt32 index, float value) {
+void VSTCALLBACK IEffectVST::VSTSetParameter(AEffect* effect, VstInt32 index, float value) noexcept {
   double normalized = value;
   TRACE_POINT("IEffectVST::VSTSetParameter", "%d:%f", index, normalized);
   // A value that is not a number is ignored; anything else is kept within 0..1.

@@ -11,7 +11,7 @@
 #include "effect_vst.h"
 
 VstIntPtr VSTCALLBACK IEffectVST::VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                                void* ptr, float opt) {
+                                                void* ptr, float opt) noexcept {
   IEffectVST* self = FromEffect(effect);
   if (!self) return 0;
   if (opcode == effClose) {
@@ -24,7 +24,11 @@ VstIntPtr VSTCALLBACK IEffectVST::VSTDispatcher(AEffect* effect, VstInt32 opcode
   PlugLock lock(self->Mutex());
   if (opcode == effEditIdle || opcode == effIdle) return 0;
   TRACE_POINT("IEffectVST::VSTDispatcher", "%d(%s):%d:%d", opcode, "", index, int(value));
-  return self->Dispatch(opcode, index, value, ptr, opt);
+  try {
+    return self->Dispatch(opcode, index, value, ptr, opt);
+  } catch (...) {
+    return 0;  // an opcode that could not get its memory did nothing; the host never sees the exception
+  }
 }
 
 VstIntPtr IEffectVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
@@ -181,12 +185,27 @@ VstIntPtr IEffectVST::GetPinProperties(VstInt32 index, VstPinProperties* propert
   return 1;
 }
 
+namespace {
+
+// Whether the host's text names the capability. The host's bytes are read one
+// by one only while they match, and never beyond the capability's own length:
+// a host text need not end where the capability does, or be terminated at all.
+bool NamesCapability(const char* hostText, const char* capability) {
+  std::size_t i = 0;
+  for (; capability[i] != '\0'; ++i) {
+    if (hostText[i] != capability[i]) return false;
+  }
+  return i > 0;
+}
+
+}  // namespace
+
 VstIntPtr IEffectVST::CanDo(const char* capability) const {
   if (!capability) return 0;
-  if (std::strcmp(capability, "receiveVstTimeInfo") == 0) return 1;
+  if (NamesCapability(capability, "receiveVstTimeInfo")) return 1;
   if (doesMidi_) {
     for (const char* midi : {"sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent"}) {
-      if (std::strcmp(capability, midi) == 0) return 1;
+      if (NamesCapability(capability, midi)) return 1;
     }
   }
   return 0;

@@ -108,34 +108,28 @@ TEST_F(ChannelsFixture, ConnectClipsTheChannelRange) {
   EXPECT_FALSE(effect.IsOutputConnected(-1));
 }
 
-TEST_F(ChannelsFixture, BlockSizeChangeKeepsOrClearsScratch) {
-  float a[8] = {0.5f, 0.25f, 0.125f, 0.1f, 0, 0, 0, 0};
+// A disconnected input reads silence, whatever its scratch held while the
+// channel was connected and whether or not the block size changed since.
+TEST_F(ChannelsFixture, DisconnectedInputReadsSilenceAtEveryBlockSize) {
+  float a[8] = {0.5f, 0.25f, 0.125f, 0.1f, 1, 1, 1, 1};
   float* inputs[] = {a, a};
-  effect.BindInputBuffers(0, 2, inputs, 0, 8);  // converted into channel 0's scratch
-  effect.ConnectInputs(0, 1, false);            // which the channel now reads as it is
-  const std::vector<double> kept = {0.5, 0.25, 0.125, double(0.1f), -99, -99, -99, -99};
-
+  effect.BindInputBuffers(0, 2, inputs, 0, 8);  // converted into both channels' scratch
+  effect.ConnectInputs(0, 1, false);
   const struct {
     std::int32_t size;
     std::int32_t expectedBlockSize;
-    bool zeroed;
   } cases[] = {
-      {8, 8, false},                       // same size: untouched
-      {0, 8, false},                       // not a size: kept
-      {-1, 8, false}, {262145, 8, false},  // beyond the largest block: kept
-      {16, 16, true},                      // new size: all zeros
+      {8, 8},                 // same size
+      {0, 8},                 // not a size: kept
+      {-1, 8},  {262145, 8},  // beyond the largest block: kept
+      {16, 16},               // new size
   };
   for (const auto& c : cases) {
     effect.ChangeBlockSize(c.size);
     EXPECT_EQ(effect.BlockSize(), c.expectedBlockSize) << c.size;
-    effect.ConnectInputs(1, 1, false);
     effect.RunBlock(4);
-    std::vector<double> channel0(firstSamples.begin(), firstSamples.begin() + 4);
-    if (c.zeroed) {
-      EXPECT_EQ(channel0, (std::vector<double>{0, 0, 0, 0})) << c.size;
-    } else {
-      EXPECT_EQ(channel0, std::vector<double>(kept.begin(), kept.begin() + 4)) << c.size;
-    }
+    EXPECT_EQ(std::vector<double>(firstSamples.begin(), firstSamples.begin() + 4), std::vector<double>(4, 0.0))
+        << c.size;
   }
 }
 

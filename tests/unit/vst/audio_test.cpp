@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -217,6 +220,84 @@ TEST_F(AudioTest, MonoEffectUsesOneBufferEachWay) {
   double* doutputs[] = {dout};
   mono.record->processDoubleReplacing(mono.record, dinputs, doutputs, 8);
   EXPECT_EQ(std::vector<double>(dout, dout + 8), std::vector<double>(din, din + 8));
+}
+
+// A host that feeds two inputs and then announces one: the second input is
+// silence from then on, whichever callbacks carried the audio before and after.
+TEST_F(AudioTest, DisconnectedInputIsSilenceWhateverCameBefore) {
+  plugin.fx->processor = [](double** in, double** out, std::int32_t n) {
+    for (int s = 0; s < n; ++s) out[0][s] = out[1][s] = in[0][s] + in[1][s];
+  };
+  VstSpeakerArrangement mono{}, stereo{};
+  mono.numChannels = 1;
+  stereo.numChannels = 2;
+  for (Path before : kPaths) {
+    for (Path now : kPaths) {
+      SCOPED_TRACE(std::string(Name(before)) + " then " + Name(now));
+      plugin.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&stereo), &stereo);
+      HostBuffers loud(16);
+      for (int s = 0; s < 16; ++s) loud.in[1][s] = float(loud.din[1][s] = 0.5);
+      loud.Run(plugin.record, before, 16);
+
+      plugin.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&mono), &mono);
+      HostBuffers silent(16);
+      for (auto* channel : {&silent.in[0], &silent.in[1]}) std::fill(channel->begin(), channel->end(), 0.0f);
+      for (auto* channel : {&silent.din[0], &silent.din[1]}) std::fill(channel->begin(), channel->end(), 0.0);
+      silent.Run(plugin.record, now, 16);
+      EXPECT_EQ(silent.Output(now, 0), std::vector<double>(16, 0.0));
+    }
+  }
+}
+
+// Whatever the effect produces, a float host receives finite samples: beyond
+// the float range they saturate, a NaN is silence, and every ordinary sample
+// arrives exactly as before.
+TEST_F(AudioTest, FloatCallbacksHandTheHostOnlyFiniteSamples) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const float fnan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    double produced;
+    float held;  // what the host buffer holds before the block
+    float replaced, accumulated;
+  } cases[] = {
+      {1e39, 0.0f, FLT_MAX, FLT_MAX},
+      {-1e39, 0.0f, -FLT_MAX, -FLT_MAX},
+      {inf, 1.0f, FLT_MAX, FLT_MAX},
+      {-inf, 1.0f, -FLT_MAX, -FLT_MAX},
+      {1e300, -FLT_MAX, FLT_MAX, 0.0f},
+      {nan, 0.25f, 0.0f, 0.25f},
+      {-nan, 0.25f, 0.0f, 0.25f},
+      {double(FLT_MAX), FLT_MAX, FLT_MAX, FLT_MAX},  // the sum overflows
+      {-3e38, -3e38f, float(-3e38), -FLT_MAX},
+      {0.5, fnan, 0.5f, 0.0f},  // the host's own junk is not handed back either
+      {0.1, 1.0f, float(0.1), 1.0f + float(0.1)},
+      {-0.7, 0.25f, float(-0.7), 0.25f + float(-0.7)},
+      {1e-40, 0.0f, float(1e-40), float(1e-40)},
+      {-0.0, 0.0f, -0.0f, 0.0f},
+      {3.0e38, 0.0f, float(3.0e38), float(3.0e38)},
+  };
+  const int n = int(std::size(cases));
+  plugin.fx->processor = [&](double**, double** out, std::int32_t frames) {
+    for (int s = 0; s < frames; ++s) out[0][s] = out[1][s] = cases[s].produced;
+  };
+  for (Path path : {Path::Replacing, Path::Accumulating}) {
+    SCOPED_TRACE(Name(path));
+    HostBuffers io(n);
+    for (int c = 0; c < 2; ++c) {
+      for (int s = 0; s < n; ++s) io.out[c][s] = cases[s].held;
+    }
+    io.Run(plugin.record, path, n);
+    for (int c = 0; c < 2; ++c) {
+      for (int s = 0; s < n; ++s) {
+        const float expected = path == Path::Replacing ? cases[s].replaced : cases[s].accumulated;
+        const float got = io.out[c][s];
+        ASSERT_TRUE(std::isfinite(got)) << "channel " << c << " case " << s;
+        ASSERT_EQ(got, expected) << "channel " << c << " case " << s;
+        ASSERT_EQ(std::signbit(got), std::signbit(expected)) << "channel " << c << " case " << s;
+      }
+    }
+  }
 }
 
 }  // namespace

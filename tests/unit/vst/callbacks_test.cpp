@@ -99,6 +99,12 @@ TEST_F(CallbacksTest, HostIsIdentifiedOnceFromProductAndVendorVersion) {
       {"Ableton Live", 90103, HostLive, 0x90103, {audioMasterGetProductString, audioMasterGetVendorVersion}},
       {"Some Host", 0, HostUnrecognised, 0, {audioMasterGetProductString, audioMasterGetVendorVersion}},
       {"", 40512, HostUnrecognised, 0, {audioMasterGetProductString}},  // vendor version never asked
+      {"REAPER", -40512, HostReaper, -0x4050C, {audioMasterGetProductString, audioMasterGetVendorVersion}},
+      // answers whose packed form needs more than 32 bits saturate
+      {"REAPER", 2147483647, HostReaper, INT32_MAX, {audioMasterGetProductString, audioMasterGetVendorVersion}},
+      {"REAPER", INTPTR_MAX, HostReaper, INT32_MAX, {audioMasterGetProductString, audioMasterGetVendorVersion}},
+      {"REAPER", INTPTR_MIN, HostReaper, INT32_MIN, {audioMasterGetProductString, audioMasterGetVendorVersion}},
+      {"REAPER", INTPTR_MAX - 99999, HostReaper, INT32_MAX, {audioMasterGetProductString, audioMasterGetVendorVersion}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.product);

@@ -99,7 +99,7 @@ TEST_F(DispatcherTest, CanDoAnswers) {
   } cases[] = {
       {"receiveVstTimeInfo", 1, 1},
       {"ReceiveVstTimeInfo", 0, 0},
-      {"receiveVstTimeInfo ", 0, 0},
+      {"receiveVstTimeInfo ", 1, 1},  // read only as far as the capability: what follows is not looked at
       {"receiveVstTime", 0, 0},
       {"sendVstEvents", 0, 1},
       {"sendVstMidiEvent", 0, 1},
@@ -117,6 +117,20 @@ TEST_F(DispatcherTest, CanDoAnswers) {
     EXPECT_EQ(midi.Dispatch(effCanDo, 0, 0, text), c.withMidi) << c.capability;
   }
   EXPECT_EQ(midi.Dispatch(effCanDo, 0, 0, nullptr), 0);
+}
+
+// A capability text that fills its memory exactly, with no terminator: the
+// byte after it is not the host's and must not decide (or even be read).
+TEST_F(DispatcherTest, CanDoReadsNoFurtherThanTheCapability) {
+  Plugin midi({.doesMidi = true});
+  for (const char* capability : {"receiveVstTimeInfo", "receiveVstMidiEvent"}) {
+    SCOPED_TRACE(capability);
+    const std::size_t length = std::strlen(capability);
+    std::vector<char> exact(capability, capability + length);  // heap memory of exactly the text's length
+    EXPECT_EQ(midi.Dispatch(effCanDo, 0, 0, exact.data()), 1);
+    std::string followed = std::string(capability) + "X";  // the next byte belongs to something else
+    EXPECT_EQ(midi.Dispatch(effCanDo, 0, 0, followed.data()), 1);
+  }
 }
 
 TEST_F(DispatcherTest, PinProperties) {
