@@ -47,7 +47,9 @@ TEST_F(DispatcherTest, FixedAnswers) {
   }
 }
 
-TEST_F(DispatcherTest, CapabilitiesAreMatchedWholeAndCaseSensitively) {
+// A capability is read only as far as its own length: a host text may end
+// there without a terminator, so what follows cannot decide.
+TEST_F(DispatcherTest, CapabilitiesAreMatchedCaseSensitivelyUpToTheirLength) {
   auto plugin = Started();
   struct Case {
     const char* text;
@@ -56,7 +58,8 @@ TEST_F(DispatcherTest, CapabilitiesAreMatchedWholeAndCaseSensitively) {
   const Case cases[] = {
       {"receiveVstTimeInfo", 1},
       {"ReceiveVstTimeInfo", 0},
-      {"receiveVstTimeInfo ", 0},
+      {"receiveVstTimeInfo ", 1},
+      {"receiveVstTimeInf", 0},
       {"sendVstEvents", 0},
       {"receiveVstMidiEvent", 0},
       {"bypass", 0},
