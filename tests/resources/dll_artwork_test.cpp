@@ -1,0 +1,43 @@
+// dll_artwork_tests --plugin=PATH: the plug-in DLL's five artworks, found
+// through the Windows resource API and decoded, equal the committed PNGs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "artwork_spec.h"
+#include "plugin_module.h"
+
+namespace {
+
+std::string pluginPath;
+
+TEST(DllArtwork, EachIdDecodesFromTheDllToTheCommittedPixels) {
+  ModuleHandle module = LoadPluginModule(pluginPath.c_str());
+  ASSERT_TRUE(module) << pluginPath;
+  for (const ArtworkSpec& spec : kArtwork) {
+    SCOPED_TRACE(spec.fileName);
+    std::unique_ptr<Bitmap> fromDll(LoadPngResource(module, spec.id, nullptr));
+    std::unique_ptr<Bitmap> committed = LoadCommitted(spec);
+    ASSERT_TRUE(fromDll);
+    ASSERT_TRUE(committed);
+    ASSERT_EQ(fromDll->GetWidth(), spec.width);
+    ASSERT_EQ(fromDll->GetHeight(), spec.height);
+    long differing = 0;
+    for (int y = 0; y < spec.height; ++y)
+      for (int x = 0; x < spec.width; ++x)
+        differing += fromDll->GetPixels()[y * fromDll->GetRowStride() + x] !=
+                     committed->GetPixels()[y * committed->GetRowStride() + x];
+    EXPECT_EQ(differing, 0);
+  }
+  EXPECT_EQ(LoadPngResource(module, 105, nullptr), nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--plugin=", 9) == 0) pluginPath = argv[i] + 9;
+  return RUN_ALL_TESTS();
+}
