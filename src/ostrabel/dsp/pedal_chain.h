@@ -64,6 +64,7 @@ class PedalChain {
     alignas(16) double sh[2 * kFrames];  // input low-pass, high-gain high-pass
     alignas(16) double bl[2 * kFrames];  // blend low-pass, high-gain low-pass
     alignas(16) double f[2 * kFrames];   // blend and high gain after their clippers
+    alignas(16) double d1[kFrames];      // double-clip branch after its first clipper
     alignas(16) double c[kFrames];       // double-clip branch
     alignas(16) double y[kFrames];       // after the level, then after the cascade
   };

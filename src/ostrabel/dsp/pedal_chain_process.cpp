@@ -31,21 +31,19 @@ void PedalChain::FrontStage0(int m) {
   scratch.sh[2 * m + 1] = biquads.RunSection(kGainHighPass, x);
 }
 
-// Stage 1: the blend and high-gain low-passes, and the whole double-clip branch.
+// Stage 1: the blend and high-gain low-passes; the double-clip branch up to
+// its first clipper.
 void PedalChain::FrontStage1(int m) {
   double s = scratch.sh[2 * m];
   scratch.bl[2 * m] = biquads.RunSection(kBlendLowPass, s);
   scratch.bl[2 * m + 1] = biquads.RunSection(kGainLowPass, scratch.sh[2 * m + 1]);
   double c = lowPasses.RunLowPass(1, s) + 1e-20;
   double h = c - highPasses.RunLowPass(1, c) + 1e-20;
-  double d1 = SoftClip(doubleClipGain * h);
-  double d2 = SoftClip(d1);
-  double mid = lowPasses.RunLowPass(2, d2) + 1e-20;
-  double k = d2 - highPasses.RunLowPass(2, d2) + 1e-20;
-  scratch.c[m] = (k * (-0.07) + mid) * 0.6;
+  scratch.d1[m] = SoftClip(doubleClipGain * h);
 }
 
-// Stage 2: the blend and high-gain clippers and the one-poles after them.
+// Stage 2: the blend and high-gain clippers and the one-poles after them; the
+// rest of the double-clip branch.
 void PedalChain::FrontStage2(int m) {
   double b = scratch.bl[2 * m];
   double h = (b - highPasses.RunLowPass(0, b) + 1e-20) * 32.4;
@@ -53,6 +51,10 @@ void PedalChain::FrontStage2(int m) {
   double gain = SoftClip(highGainDrive * scratch.bl[2 * m + 1]);
   scratch.f[2 * m] = lowPasses.RunLowPass(0, blend) + 1e-20;
   scratch.f[2 * m + 1] = lowPasses.RunLowPass(3, gain) + 1e-20;
+  double d2 = SoftClip(scratch.d1[m]);
+  double mid = lowPasses.RunLowPass(2, d2) + 1e-20;
+  double k = d2 - highPasses.RunLowPass(2, d2) + 1e-20;
+  scratch.c[m] = (k * (-0.07) + mid) * 0.6;
 }
 
 // Stage 3: the blend shelf, the three high-gain bands and the level.
@@ -95,6 +97,7 @@ void PedalChain::FrontSteadySteps(int begin, int n) {
   double* sh = scratch.sh;
   double* bl = scratch.bl;
   double* f = scratch.f;
+  double* d1 = scratch.d1;
 
   for (int t = begin; t < n; ++t) {
     // Stage 3 on sample t - 3.
@@ -110,7 +113,8 @@ void PedalChain::FrontSteadySteps(int begin, int n) {
       double a = (band9700 * 2.1) * 1.593 + band400 * 1.017 + band7500 * 1.305;
       scratch.y[m] = ((b + a) + scratch.c[m]) * levelGain;
     }
-    // Stage 2 on sample t - 2.
+    // Stage 2 on sample t - 2, with the double-clip branch's second clipper
+    // paired with stage 1's first one.
     {
       const int m = t - 2;
       __m128d in = _mm_load_pd(&bl[2 * m]);
@@ -122,25 +126,26 @@ void PedalChain::FrontSteadySteps(int begin, int n) {
       __m128d clipped = SoftClipPair(_mm_set_pd(gain, h));
       __m128d sum = _mm_add_pd(_mm_move_sd(keepLane1, in), clipped);
       _mm_store_pd(&f[2 * m], _mm_add_pd(afterClip.Run(sum), offset));
-    }
-    // Stage 1 on sample t - 1.
-    {
-      const int m = t - 1;
-      __m128d in = _mm_load_pd(&sh[2 * m]);
-      _mm_store_pd(&bl[2 * m], lowPassPair.Run(in));
-      double s = _mm_cvtsd_f64(in);
+
+      // Stage 1's part on sample t - 1: up to the first clipper.
+      double s = sh[2 * m + 2];
       doubleInY = doubleInG * s - doubleInM * doubleInY;
       double c = doubleInY + 1e-20;
       doubleHighY = doubleHighG * c - doubleHighM * doubleHighY;
-      double h = c - doubleHighY + 1e-20;
-      __m128d d1 = SoftClipPair(_mm_set1_pd(doubleClipGain * h));
-      __m128d d2 = SoftClipPair(d1);
+      double h1 = c - doubleHighY + 1e-20;
+      // (first clipper on t - 1, second on t - 2)
+      __m128d doubleClipped = SoftClipPair(_mm_set_pd(d1[m], doubleClipGain * h1));
+      d1[m + 1] = _mm_cvtsd_f64(doubleClipped);
+
+      __m128d d2 = _mm_unpackhi_pd(doubleClipped, doubleClipped);
       __m128d bands = doubleOut.Run(d2);  // (low-pass, the low-pass the high-pass subtracts)
       double d2s = _mm_cvtsd_f64(d2);
       double mid = _mm_cvtsd_f64(bands) + 1e-20;
       double k = d2s - _mm_cvtsd_f64(_mm_unpackhi_pd(bands, bands)) + 1e-20;
       scratch.c[m] = (k * (-0.07) + mid) * 0.6;
     }
+    // Stage 1's sections on sample t - 1.
+    _mm_store_pd(&bl[2 * (t - 1)], lowPassPair.Run(_mm_load_pd(&sh[2 * (t - 1)])));
     // Stage 0 on sample t.
     _mm_store_pd(&sh[2 * t], inputPair.Run(_mm_set1_pd(scratch.x[t])));
   }
