@@ -10,9 +10,30 @@
 #include "biquad_bank.h"
 #include "one_pole_bank.h"
 
+// A pair's coefficients, lane 0 and lane 1 side by side. Kept in memory that
+// the loops' stores might reach, so that the compiler reads them as operands
+// at each use rather than tying up registers with them.
+struct PairCoefficients {
+  alignas(16) double b0[2];
+  alignas(16) double b1[2];
+  alignas(16) double b2[2];
+  alignas(16) double a1[2];
+  alignas(16) double a2[2];
+
+  void Gather(const BiquadBank& bank, int lo, int hi) {
+    b0[0] = bank.b0[lo], b0[1] = bank.b0[hi];
+    b1[0] = bank.b1[lo], b1[1] = bank.b1[hi];
+    b2[0] = bank.b2[lo], b2[1] = bank.b2[hi];
+    a1[0] = bank.a1[lo], a1[1] = bank.a1[hi];
+    a2[0] = bank.a2[lo], a2[1] = bank.a2[hi];
+  }
+};
+
 struct BiquadPair {
-  __m128d b0, b1, b2, a1, a2;
-  __m128d x1, x2, y1, y2;
+  const PairCoefficients* c;
+  // The last two inputs and outputs. Slot kNewest holds the latest; a run
+  // overwrites the other slot, so that two runs in turn need no copying.
+  __m128d x[2], y[2];
 
   static __m128d Gather(const double* bank, int lo, int hi) { return _mm_set_pd(bank[hi], bank[lo]); }
   static void Scatter(__m128d v, double* bank, int lo, int hi) {
@@ -20,36 +41,53 @@ struct BiquadPair {
     _mm_storeh_pd(&bank[hi], v);
   }
 
-  void Load(const BiquadBank& bank, int lo, int hi) {
-    b0 = Gather(bank.b0, lo, hi);
-    b1 = Gather(bank.b1, lo, hi);
-    b2 = Gather(bank.b2, lo, hi);
-    a1 = Gather(bank.a1, lo, hi);
-    a2 = Gather(bank.a2, lo, hi);
-    x1 = Gather(bank.x1, lo, hi);
-    x2 = Gather(bank.x2, lo, hi);
-    y1 = Gather(bank.y1, lo, hi);
-    y2 = Gather(bank.y2, lo, hi);
+  // Loads with slot 0 as the latest; the coefficients go to the given place.
+  void Load(const BiquadBank& bank, int lo, int hi, PairCoefficients& coefficients) {
+    coefficients.Gather(bank, lo, hi);
+    c = &coefficients;
+    x[0] = Gather(bank.x1, lo, hi);
+    x[1] = Gather(bank.x2, lo, hi);
+    y[0] = Gather(bank.y1, lo, hi);
+    y[1] = Gather(bank.y2, lo, hi);
   }
 
+  // Stores with slot kNewest as the latest.
+  template <int kNewest = 0>
   void Store(BiquadBank& bank, int lo, int hi) const {
-    Scatter(x1, bank.x1, lo, hi);
-    Scatter(x2, bank.x2, lo, hi);
-    Scatter(y1, bank.y1, lo, hi);
-    Scatter(y2, bank.y2, lo, hi);
+    Scatter(x[kNewest], bank.x1, lo, hi);
+    Scatter(x[1 - kNewest], bank.x2, lo, hi);
+    Scatter(y[kNewest], bank.y1, lo, hi);
+    Scatter(y[1 - kNewest], bank.y2, lo, hi);
   }
 
-  // y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2, summed left to right.
-  __m128d Run(__m128d x) {
-    __m128d y = _mm_add_pd(_mm_mul_pd(b0, x), _mm_mul_pd(b1, x1));
-    y = _mm_add_pd(y, _mm_mul_pd(b2, x2));
-    y = _mm_sub_pd(y, _mm_mul_pd(a1, y1));
-    y = _mm_sub_pd(y, _mm_mul_pd(a2, y2));
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    return _mm_add_pd(y, _mm_set1_pd(1e-20));
+  // y = b0 in + b1 x1 + b2 x2 - a1 y1 - a2 y2, summed left to right, with
+  // x1, y1 in slot kNewest; in and y then take the other slot.
+  template <int kNewest>
+  __m128d Run(__m128d in) {
+    constexpr int kOlder = 1 - kNewest;
+    __m128d out = _mm_add_pd(_mm_mul_pd(_mm_load_pd(c->b0), in), _mm_mul_pd(_mm_load_pd(c->b1), x[kNewest]));
+    out = _mm_add_pd(out, _mm_mul_pd(_mm_load_pd(c->b2), x[kOlder]));
+    out = _mm_sub_pd(out, _mm_mul_pd(_mm_load_pd(c->a1), y[kNewest]));
+    out = _mm_sub_pd(out, _mm_mul_pd(_mm_load_pd(c->a2), y[kOlder]));
+    x[kOlder] = in;
+    y[kOlder] = out;
+    return _mm_add_pd(out, _mm_set1_pd(1e-20));
+  }
+
+  // One run keeping slot 0 as the latest.
+  __m128d Run(__m128d in) {
+    __m128d out = Run<0>(in);
+    SwapSlots();
+    return out;
+  }
+
+  void SwapSlots() {
+    __m128d t = x[0];
+    x[0] = x[1];
+    x[1] = t;
+    t = y[0];
+    y[0] = y[1];
+    y[1] = t;
   }
 };
 

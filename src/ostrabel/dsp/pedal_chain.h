@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "biquad_bank.h"
+#include "biquad_pair.h"
 #include "noise_table.h"
 #include "one_pole_bank.h"
 
@@ -67,6 +68,7 @@ class PedalChain {
     alignas(16) double d1[kFrames];      // double-clip branch after its first clipper
     alignas(16) double c[kFrames];       // double-clip branch
     alignas(16) double y[kFrames];       // after the level, then after the cascade
+    PairCoefficients coefficients[4];    // of the section pairs in the loop at work
   };
 
   void ProcessChunk(const double* in0, const double* in1, double* out0, double* out1, int n, int& noiseIndex);

@@ -79,10 +79,10 @@ void PedalChain::FrontEdgeStep(int t, int n) {
 // stages with pairs of sections and clippers in SSE2 registers.
 void PedalChain::FrontSteadySteps(int begin, int n) {
   BiquadPair inputPair, lowPassPair, shelfPair, bandPair;
-  inputPair.Load(biquads, kInputLowPass, kGainHighPass);
-  lowPassPair.Load(biquads, kBlendLowPass, kGainLowPass);
-  shelfPair.Load(biquads, kBlendShelf, kBand9700);
-  bandPair.Load(biquads, kBand400, kBand7500);
+  inputPair.Load(biquads, kInputLowPass, kGainHighPass, scratch.coefficients[0]);
+  lowPassPair.Load(biquads, kBlendLowPass, kGainLowPass, scratch.coefficients[1]);
+  shelfPair.Load(biquads, kBlendShelf, kBand9700, scratch.coefficients[2]);
+  bandPair.Load(biquads, kBand400, kBand7500, scratch.coefficients[3]);
   OnePolePair afterClip, doubleOut;
   afterClip.Load(lowPasses, 0, lowPasses, 3);
   doubleOut.Load(lowPasses, 2, highPasses, 2);
@@ -178,9 +178,10 @@ void PedalChain::ProcessChunk(const double* in0, const double* in1, double* out0
   for (; t < lastStep; ++t) FrontEdgeStep(t, n);
 
   // Tone stack and cabinet: sections 8 to 25.
-  CascadeWavefront<3>::Run(biquads, 8, scratch.y, n);
-  CascadeWavefront<3>::Run(biquads, 14, scratch.y, n);
-  CascadeWavefront<3>::Run(biquads, 20, scratch.y, n);
+  CascadeWavefront<2>::Run(biquads, 8, scratch.y, n, scratch.coefficients);
+  CascadeWavefront<2>::Run(biquads, 12, scratch.y, n, scratch.coefficients);
+  CascadeWavefront<2>::Run(biquads, 16, scratch.y, n, scratch.coefficients);
+  CascadeWavefront<3>::Run(biquads, 20, scratch.y, n, scratch.coefficients);
   for (int i = 0; i < n; ++i) {
     out1[i] = scratch.y[i];
     out0[i] = scratch.y[i];
