@@ -38,10 +38,13 @@ struct BiquadBank {
     for (int k = 0; k < kSections; ++k) x1[k] = x2[k] = y1[k] = y2[k] = 0.0;
   }
 
-  bool MemoriesFinite() const {
-    // v * 0 is NaN exactly when v is infinite or NaN, and NaN survives the sum.
-    double probe = 0.0;
-    for (int k = 0; k < kSections; ++k) probe += x1[k] * 0.0 + x2[k] * 0.0 + y1[k] * 0.0 + y2[k] * 0.0;
-    return probe == probe;
+  // True when every memory lies within +-bound; NaN is never within.
+  bool MemoriesWithin(double bound) const {
+    bool within = true;
+    for (int k = 0; k < kSections; ++k) {
+      within &= (x1[k] <= bound) & (x1[k] >= -bound) & (x2[k] <= bound) & (x2[k] >= -bound);
+      within &= (y1[k] <= bound) & (y1[k] >= -bound) & (y2[k] <= bound) & (y2[k] >= -bound);
+    }
+    return within;
   }
 };

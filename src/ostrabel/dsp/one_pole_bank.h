@@ -19,9 +19,10 @@ struct OnePoleBank {
     for (int k = 0; k < kSections; ++k) y[k] = 0.0;
   }
 
-  bool MemoriesFinite() const {
-    double probe = 0.0;
-    for (int k = 0; k < kSections; ++k) probe += y[k] * 0.0;
-    return probe == probe;
+  // True when every memory lies within +-bound; NaN is never within.
+  bool MemoriesWithin(double bound) const {
+    bool within = true;
+    for (int k = 0; k < kSections; ++k) within &= (y[k] <= bound) & (y[k] >= -bound);
+    return within;
   }
 };

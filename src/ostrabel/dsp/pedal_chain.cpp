@@ -84,8 +84,10 @@ void PedalChain::DesignFixedFilters() {
   for (int k = 0; k < 3; ++k) DesignOnePole(highPasses, k, kHighPassK[k], workRate);
 }
 
-void PedalChain::ClearMemoriesIfNotFinite() {
-  if (biquads.MemoriesFinite() && lowPasses.MemoriesFinite() && highPasses.MemoriesFinite()) return;
+void PedalChain::ClearMemoriesIfJunk() {
+  if (biquads.MemoriesWithin(kMemoryBound) && lowPasses.MemoriesWithin(kMemoryBound) &&
+      highPasses.MemoriesWithin(kMemoryBound))
+    return;
   biquads.ClearMemories();
   lowPasses.ClearMemories();
   highPasses.ClearMemories();

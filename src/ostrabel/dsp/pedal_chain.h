@@ -55,7 +55,12 @@ class PedalChain {
   void ClearFilters();
   void DesignFixedFilters();
   void DesignSection(int k);
-  void ClearMemoriesIfNotFinite();
+  // Inputs within +-1000 leave no memory beyond about 2e5. A memory past
+  // kMemoryBound (or not finite) comes from junk input: a non-finite sample
+  // would stay in the memories for good, a huge finite one ring for seconds.
+  // Such a block clears them all, so the next one starts afresh.
+  static constexpr double kMemoryBound = 1e12;
+  void ClearMemoriesIfJunk();
 
   // Working buffers of the block form, one chunk long; pairs hold two
   // signals of the same sample side by side.

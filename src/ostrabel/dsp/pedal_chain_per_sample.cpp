@@ -70,6 +70,5 @@ void PedalChain::ProcessBlockPerSample(const double* const* inputs, double* cons
     out1[i] = y;
     out0[i] = y;
   }
-  // A non-finite input sample would otherwise stay in the memories for good.
-  ClearMemoriesIfNotFinite();
+  ClearMemoriesIfJunk();
 }

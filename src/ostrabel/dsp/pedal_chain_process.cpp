@@ -211,6 +211,5 @@ void PedalChain::ProcessBlock(const double* const* inputs, double* const* output
     const int n = std::min(ChunkScratch::kFrames, frameCount - start);
     ProcessChunk(in0 + start, in1 + start, out0 + start, out1 + start, n, noiseIndex);
   }
-  // A non-finite input sample would otherwise stay in the memories for good.
-  ClearMemoriesIfNotFinite();
+  ClearMemoriesIfJunk();
 }

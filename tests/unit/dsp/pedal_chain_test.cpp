@@ -2,6 +2,7 @@
 // and its answers to bad input and to being used before a rate arrives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -190,23 +191,53 @@ TEST(BeforeAnyRate, ConstructionDesignsAtTheDefaultRateAndDrawsNoNoise) {
     EXPECT_TRUE(SameCoefficients(chain->Biquads(), designed->Biquads(), k)) << k;
 }
 
-TEST(BadInput, NonFiniteSampleDoesNotSilenceLaterBlocks) {
+// Junk a host may hand in: non-finite samples, and finite ones so large that
+// the memories they leave would ring for seconds. Either way the block after
+// sounds like a freshly reset pedal.
+TEST(BadInput, JunkDoesNotOutlastItsBlock) {
   const double inf = std::numeric_limits<double>::infinity();
-  for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
-    ReferenceSettings settings{.sampleRate = 48000, .drive = 0.8};
-    std::uint32_t seed = noiseSeed.load();
-    auto chain = MakeChain(settings);
-    Stereo in = PluckedNotes(48000, 2000);
-    std::vector<double> poisoned = in.left;
-    poisoned[700] = bad;
-    RunBlock(*chain, poisoned.data(), in.right.data(), 1000);
-    std::vector<double> out = RunBlock(*chain, &in.left[1000], &in.right[1000], 1000);
+  const double junk[] = {std::numeric_limits<double>::quiet_NaN(), inf,  -inf,
+                         std::numeric_limits<float>::max(),        1e30, -1e300,
+                         std::numeric_limits<double>::max()};
+  for (double bad : junk) {
+    for (bool wholeBlock : {false, true}) {
+      ReferenceSettings settings{.sampleRate = 48000, .level = 1.0, .drive = 0.8, .low = 1.0};
+      std::uint32_t seed = noiseSeed.load();
+      auto chain = MakeChain(settings);
+      Stereo in = PluckedNotes(48000, 2000);
+      std::vector<double> poisoned = in.left;
+      if (wholeBlock) {
+        std::fill(poisoned.begin(), poisoned.begin() + 1000, bad);
+      } else {
+        poisoned[700] = bad;
+      }
+      RunBlock(*chain, poisoned.data(), in.right.data(), 1000);
+      std::vector<double> out = RunBlock(*chain, &in.left[1000], &in.right[1000], 1000);
 
-    // The block after the bad one sounds like a freshly reset pedal.
-    ReferencePedal fresh(settings, seed);
-    std::vector<double> expected(1000);
-    fresh.Process(&in.left[1000], &in.right[1000], expected.data(), 1000);
-    for (int i = 0; i < 1000; ++i) ASSERT_NEAR(out[i], expected[i], 1e-9) << bad << " frame " << i;
+      ReferencePedal fresh(settings, seed);
+      std::vector<double> expected(1000);
+      fresh.Process(&in.left[1000], &in.right[1000], expected.data(), 1000);
+      for (int i = 0; i < 1000; ++i)
+        ASSERT_NEAR(out[i], expected[i], 1e-9)
+            << bad << (wholeBlock ? " whole block" : " one sample") << ", frame " << i;
+    }
+  }
+}
+
+// The loudest signal a host could plausibly send, at the settings with the
+// most gain, keeps its memories: the chain goes on agreeing with the reference,
+// which never clears anything.
+TEST(BadInput, LoudButFiniteInputKeepsTheMemories) {
+  ReferenceSettings settings{.sampleRate = 44100, .level = 1.0, .drive = 1.0, .low = 1.0, .mid = 1.0, .high = 1.0};
+  std::uint32_t seed = noiseSeed.load();
+  auto chain = MakeChain(settings);
+  ReferencePedal reference(settings, seed);
+  std::vector<double> square(4096), expected(4096);
+  for (int i = 0; i < 4096; ++i) square[i] = (i / 37) % 2 ? 1000.0 : -1000.0;
+  for (int block = 0; block < 4; ++block) {
+    std::vector<double> out = RunBlock(*chain, square.data(), square.data(), 4096);
+    reference.Process(square.data(), square.data(), expected.data(), 4096);
+    for (int i = 0; i < 4096; ++i) ASSERT_NEAR(out[i], expected[i], 1e-9 * std::fabs(expected[i]) + 1e-9) << i;
   }
 }
 
