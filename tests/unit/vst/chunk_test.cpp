@@ -130,6 +130,41 @@ TEST_F(ChunkTest, SizeThePluginCannotHoldLeavesEverythingAsItWas) {
   EXPECT_EQ(Bytes(bytes, bytes + 56), before);
 }
 
+// A host handing back a pointer into the chunk the plug-in gave it, with a
+// size that runs past the chunk's end: refused, nothing read or changed.
+TEST_F(ChunkTest, OwnChunkWithASizePastItsEndIsRefused) {
+  const struct {
+    std::size_t offset;
+    VstIntPtr size;
+    VstIntPtr answer;
+  } cases[] = {
+      {0, 57, 0},   {8, 49, 0}, {55, 2, 0},
+      {0, 4096, 0}, {8, 48, 1},  // within the chunk: its values, read as bare values
+  };
+  for (VstInt32 index : {0, 1}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE("index " + std::to_string(index) + ", offset " + std::to_string(c.offset) + ", size " +
+                   std::to_string(c.size));
+      Plugin plugin;
+      plugin.record->setParameter(plugin.record, 1, 0.75f);
+      void* handed = nullptr;
+      const Bytes before = GetChunk(plugin, index, &handed);
+      ASSERT_EQ(before.size(), 56u);
+      const std::vector<double> values = plugin.fx->Values();
+      const Bytes program = plugin.fx->ProgramBytes(0);
+      plugin.fx->log.clear();
+      EXPECT_EQ(plugin.Dispatch(effSetChunk, index, c.size, static_cast<std::uint8_t*>(handed) + c.offset), c.answer);
+      EXPECT_EQ(plugin.fx->Values(), values);
+      if (c.answer == 0) {
+        EXPECT_TRUE(plugin.fx->log.empty());
+        EXPECT_EQ(plugin.fx->ProgramBytes(0), program);
+        EXPECT_EQ(Bytes(static_cast<const std::uint8_t*>(handed), static_cast<const std::uint8_t*>(handed) + 56),
+                  before);
+      }
+    }
+  }
+}
+
 TEST_F(ChunkTest, RoundTripRestoresTheValuesAndShowsThemInTheEditor) {
   for (VstInt32 index : {0, 1}) {
     SCOPED_TRACE(index);
