@@ -2,7 +2,7 @@
 # Builds the deliverables into dist/: Ostrabel.so and ostrabel-host (native),
 # Ostrabel_x64.dll and Ostrabel_x86.dll (MinGW-w64 cross builds).
 # Usage: scripts/build.sh [--tests]
-#   --tests  also builds every test, benchmark and the sanitizer build.
+#   --tests  also builds every test, benchmark and the sanitizer builds.
 # Builds are incremental: a preset is configured once, then only rebuilt.
 # Expects the machine set up by scripts/setup.sh.
 set -euo pipefail
@@ -39,6 +39,7 @@ if ((with_tests)); then
   build win64
   build win32
   build native-asan
+  build native-tsan attack_thread_stress  # the ThreadSanitizer build holds only the thread stress
 else
   build native ostrabel_plugin ostrabel-host make_guitar_clip
   build win64 ostrabel_plugin ostrabel-host

@@ -31,7 +31,10 @@ run "formatting" scripts/check-format.sh
 run "format check catches a misformatted line" tests/static/check-format-test.sh
 run "artwork regenerates to the committed pixels" scripts/artwork.sh --check
 run "native tests" ctest --test-dir build/native --output-on-failure -j "$jobs"
-run "sanitizer tests" ctest --test-dir build/native-asan --output-on-failure -j "$jobs"
+run "sanitizer tests" ctest --test-dir build/native-asan --output-on-failure -j "$jobs" -LE attack
+# Hostile hosts: a seeded random host and instance cycles under AddressSanitizer,
+# UBSan and LeakSanitizer, three threads at once under ThreadSanitizer.
+run "attack battery" scripts/attack.sh
 run "64-bit DLL under Wine" ctest --test-dir build/win64 --output-on-failure
 run "32-bit DLL" ctest --test-dir build/win32 --output-on-failure -LE guest
 run "native and Windows builds agree" tests/cross/compare-sessions.sh
