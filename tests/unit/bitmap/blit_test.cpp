@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 using namespace bitmap_test;
 
 namespace {
@@ -23,18 +26,35 @@ Landing Traced(const Bitmap& dest, int x, int y) {
 
 }  // namespace
 
-TEST(BlitBitmap, NegativeSourceRectLeftShiftsTheDestination) {
-  MemoryBitmap src(20, 10), dest(24, 10);
-  FillMarkers(src);
-  Fill(dest, kBackground);
-  const BitmapRect rect{-3, 0, 10, 10};
-  BlitBitmap(&dest, &src, 5, 0, &rect, 1.0f, BlendCopy);
-  for (int x = 0; x < 24; ++x) {
-    const Landing l = Traced(dest, x, 4);
-    if (x >= 8 && x <= 17)
-      EXPECT_EQ(l.sx, x - 8) << x;
-    else
-      EXPECT_EQ(l.sx, -1) << x;
+// A source rectangle reaching above or left of the source: source pixel
+// (left, top) still lands on (x, y), so what is drawn starts further in.
+TEST(BlitBitmap, NegativeSourceRectTopOrLeftShiftsTheDestination) {
+  struct Case {
+    BitmapRect rect;
+    int x, y;
+  } cases[] = {
+      {{-3, 0, 10, 10}, 5, 0},    // source columns 0..9 at destination columns 8..17
+      {{0, -2, 10, 8}, 0, 3},     // source rows 0..7 at destination rows 5..12
+      {{-4, -3, 6, 5}, 2, 1},     // both axes: source (0, 0) at (6, 4)
+      {{-1, -12, 20, 10}, 0, 0},  // only source rows 0 and 1 fit, on the last two destination rows
+  };
+  constexpr int kSrcW = 20, kSrcH = 10, kDestW = 24, kDestH = 14;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rect.left) + "," + std::to_string(c.rect.top));
+    MemoryBitmap src(kSrcW, kSrcH), dest(kDestW, kDestH);
+    FillMarkers(src);
+    Fill(dest, kBackground);
+    BlitBitmap(&dest, &src, c.x, c.y, &c.rect, 1.0f, BlendCopy);
+    for (int dy = 0; dy < kDestH; ++dy) {
+      for (int dx = 0; dx < kDestW; ++dx) {
+        const int sx = dx - c.x + c.rect.left, sy = dy - c.y + c.rect.top;
+        const bool drawn = sx >= std::max(c.rect.left, 0) && sx < std::min(c.rect.right, kSrcW) &&
+                           sy >= std::max(c.rect.top, 0) && sy < std::min(c.rect.bottom, kSrcH);
+        const Landing l = Traced(dest, dx, dy);
+        ASSERT_EQ(l.sx, drawn ? sx : -1) << dx << "," << dy;
+        ASSERT_EQ(l.sy, drawn ? sy : -1) << dx << "," << dy;
+      }
+    }
   }
 }
 

@@ -55,6 +55,22 @@ TEST(ScaleBlitBitmap, HalfPixelOffsetTakesTheBilinearPath) {
   EXPECT_EQ(ReadPixel(&dest, 1, 0), 0xFF000096u);
 }
 
+TEST(ScaleBlitBitmap, BilinearInteriorPixelWeighsFourNeighboursByBothFractions) {
+  // Steps 1.25 across and 1 down from (0, 0.5): destination (1, 1) samples
+  // column 1 + 0.25 (fx = 16384) and row 1 + 0.5 (fy = 32768), so
+  // w11 = 8192, w10 = 8192, w01 = 24576, w00 = 24576 and the blue channel is
+  // (24576 x 40 + 8192 x 200 + 24576 x 100 + 8192 x 0) / 65536 = 77 (77.5 truncated).
+  MemoryBitmap src(4, 4), dest(3, 3);
+  Fill(src, MakePixelWord(255, 0, 0, 0));
+  Put(src, 1, 1, MakePixelWord(255, 0, 0, 40));
+  Put(src, 2, 1, MakePixelWord(255, 0, 0, 200));
+  Put(src, 1, 2, MakePixelWord(255, 0, 0, 100));
+  Put(src, 2, 2, MakePixelWord(255, 0, 0, 0));
+  Fill(dest, kBackground);
+  ScaleBlitBitmap(&dest, &src, 0, 0, 3, 3, 0.0f, 0.5f, 3.75f, 3.0f, 1.0f, BlendFilterBilinear);
+  EXPECT_EQ(ReadPixel(&dest, 1, 1), 0xFF00004Du);
+}
+
 TEST(ScaleBlitBitmap, BilinearEnlargementAndDestinationClipping) {
   // Steps of 0.5: 0, 0.5 (halfway, 100), then the last column (200) twice.
   auto src = BlueRow({0, 200});
