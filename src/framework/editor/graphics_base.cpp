@@ -77,7 +77,7 @@ bool IGraphicsBase::PaintArea(const IRectangle& area) {
   drawingArea_ = area;
   for (std::int32_t i = 0; i < count; ++i) {
     IControl* control = controls_.Get(i);
-    if (!control->IsHidden() && Overlaps(area, control->Rectangle())) control->DrawSelf(*this);
+    if (!control->IsHidden() && Overlaps(control->Rectangle(), area)) control->DrawSelf(*this);
     control->MarkPainted();
   }
   return PresentArea(area);

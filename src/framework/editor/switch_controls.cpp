@@ -25,7 +25,11 @@ IContactControlNoDblClick::IContactControlNoDblClick(IEffectBase* plug, std::int
 
 IBitmapOverlayControl::IBitmapOverlayControl(IEffectBase* plug, std::int32_t x, std::int32_t y, std::int32_t paramIndex,
                                              const IBitmapRef& bitmap, const IRectangle& overlayArea)
-    : ISwitchControl(plug, x, y, paramIndex, bitmap, BlendKindNone), overlayArea_(overlayArea) {}
+    : ISwitchControl(plug, x, y, paramIndex, bitmap, BlendKindNone), overlayArea_(overlayArea) {
+  // It starts hidden: until its first paint only the overlay area may take
+  // clicks, or a press on what lies beneath would open the panel instead.
+  targetRectangle_ = overlayArea_;
+}
 
 bool IBitmapOverlayControl::DrawSelf(IGraphicsBase& surface) {
   if (value_ < 0.5) {

@@ -28,7 +28,8 @@ class IContactControlNoDblClick : public IContactControl {
 };
 
 // Hidden below value 0.5, when only its overlay area takes clicks; shown over
-// everything else at 0.5 and above, when its whole rectangle does.
+// everything else at 0.5 and above, when its whole rectangle does. Where it
+// takes clicks follows the value from the next paint on.
 class IBitmapOverlayControl : public ISwitchControl {
  public:
   IBitmapOverlayControl(IEffectBase* plug, std::int32_t x, std::int32_t y, std::int32_t paramIndex,
