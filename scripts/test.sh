@@ -3,8 +3,8 @@
 #   the artwork regenerated against the committed PNGs, native unit and
 #   end-to-end tests, the same under AddressSanitizer/UBSan,
 #   the 64-bit DLL's end-to-end tests under Wine, the DLLs' static checks,
-#   native against Windows renders bit for bit, and the 32-bit DLL's tests
-#   inside the emulated guest.
+#   native against Windows renders bit for bit, the 32-bit DLL's tests
+#   inside the emulated guest, and the plug-in rendering inside Ardour.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 cd "$repo"
@@ -30,7 +30,7 @@ run() {  # run NAME COMMAND...: runs one suite, remembers a failure
 run "formatting" scripts/check-format.sh
 run "format check catches a misformatted line" tests/static/check-format-test.sh
 run "artwork regenerates to the committed pixels" scripts/artwork.sh --check
-run "native tests" ctest --test-dir build/native --output-on-failure -j "$jobs"
+run "native tests" ctest --test-dir build/native --output-on-failure -j "$jobs" -LE thirdparty
 run "sanitizer tests" ctest --test-dir build/native-asan --output-on-failure -j "$jobs" -LE attack
 # Hostile hosts: a seeded random host and instance cycles under AddressSanitizer,
 # UBSan and LeakSanitizer, three threads at once under ThreadSanitizer.
@@ -39,6 +39,8 @@ run "64-bit DLL under Wine" ctest --test-dir build/win64 --output-on-failure
 run "32-bit DLL" ctest --test-dir build/win32 --output-on-failure -LE guest
 run "native and Windows builds agree" tests/cross/compare-sessions.sh
 run "32-bit DLL in the emulated guest" tests/cross/guest-tests.sh
+# One at a time: each starts a whole DAW, and the host is sensitive to load.
+run "Ardour renders like ostrabel-host" ctest --test-dir build/native --output-on-failure -L thirdparty
 
 echo "test: all suites done in $((SECONDS - t0)) s"
 if ((status)); then echo "test: FAILED"; else echo "test: all passed"; fi

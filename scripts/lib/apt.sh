@@ -23,6 +23,8 @@ OSTRABEL_PACKAGES=(
   dpkg-dev
   # the 32-bit guest
   qemu-system-x86 qemu-utils debootstrap e2fsprogs
+  # a third-party Linux host for the plug-in: Ardour 7 and its headless Lua tool
+  ardour
 )
 
 # The release the machine runs (bookworm on Debian 12).
