@@ -27,6 +27,7 @@ class FakeEditor : public IEffectEditor {
   void PrepareDrawing() override { ++prepareCalls; }
   std::int32_t Width() const override { return width_; }
   std::int32_t Height() const override { return height_; }
+  bool IsEditorOffered() const override { return offered; }
   void* OpenEditorWindow(void* parent) override {
     openedWith = parent;
     return windowToReturn;
@@ -38,6 +39,7 @@ class FakeEditor : public IEffectEditor {
   int closeCalls = 0;
   void* openedWith = nullptr;
   void* windowToReturn = nullptr;
+  bool offered = true;
 
  private:
   std::int32_t width_;

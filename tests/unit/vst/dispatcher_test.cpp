@@ -273,6 +273,14 @@ TEST_F(DispatcherTest, EditorOpcodes) {
   plugin.fx->AttachEditor(editor);
   int parent = 0, window = 0;
 
+  editor->windowToReturn = &window;
+  EXPECT_EQ(plugin.Dispatch(effEditOpen, 0, 0, nullptr), 0);  // no parent: no top-level window of our own
+  EXPECT_EQ(plugin.Dispatch(effEditClose), 1);                // closing when closed is harmless
+  EXPECT_EQ(editor->closeCalls, 1);
+  editor->closeCalls = 0;
+  plugin.fx->log.clear();
+  editor->windowToReturn = nullptr;
+
   EXPECT_EQ(plugin.Dispatch(effEditOpen, 0, 0, &parent), 0);  // no window could be made
   EXPECT_EQ(editor->openedWith, &parent);
   EXPECT_TRUE(plugin.fx->log.empty());

@@ -78,6 +78,24 @@ TEST_F(RecordTest, AttachingAnEditorSetsTheFlagAndTheRectangle) {
   EXPECT_EQ(plugin.fx->Editor(), editor);
 }
 
+TEST_F(RecordTest, AnEditorThatCannotShowItselfIsNotOffered) {
+  Plugin plugin;
+  auto* editor = new FakeEditor(225, 333);
+  editor->offered = false;  // its artwork could not be decoded, say
+  int parent = 0, window = 0;
+  editor->windowToReturn = &window;
+  plugin.fx->AttachEditor(editor);
+  EXPECT_EQ(plugin.record->flags, 0x1018);
+  ERect* rect = nullptr;
+  EXPECT_EQ(plugin.Dispatch(effEditGetRect, 0, 0, &rect), 0);
+  EXPECT_EQ(rect, nullptr);
+  EXPECT_EQ(plugin.Dispatch(effEditOpen, 0, 0, &parent), 0);
+  EXPECT_EQ(plugin.Dispatch(effEditClose), 0);
+  EXPECT_EQ(editor->openedWith, nullptr);
+  EXPECT_EQ(editor->closeCalls, 0);
+  EXPECT_EQ(plugin.fx->Editor(), editor);  // still owned and destroyed by the core
+}
+
 TEST_F(RecordTest, ChangeLatencyRewritesTheRecord) {
   Plugin plugin;
   plugin.fx->ChangeLatency(128);
