@@ -66,7 +66,9 @@ void VSTCALLBACK IEffectVST::VSTSetParameter(AEffect* effect, VstInt32 index, fl
   PlugLock lock(self->Mutex());
   IParameter* param = self->ParamAt(index);
   if (!param) return;
-  if (self->Editor()) self->Editor()->ShowParamValue(index, normalized, true);
-  param->SetFromNormalized(normalized);
-  self->HandleParamChange(index);
+  try {  // the editor and the effect's handler may allocate; the host never sees an exception
+    if (self->Editor()) self->Editor()->ShowParamValue(index, normalized, true);
+    param->SetFromNormalized(normalized);
+    self->HandleParamChange(index);
+  } catch (...) {}
 }
