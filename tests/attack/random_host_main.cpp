@@ -144,17 +144,26 @@ class Session {
         break;
       }
       case effCanDo: {
-        static const char* const kKnown[] = {
-            "receiveVstTimeInfo",  "sendVstEvents",      "sendVstMidiEvent", "receiveVstEvents",
-            "receiveVstMidiEvent", "ReceiveVstTimeInfo", "bypass",           "",
-            "receiveVstTimeInfoX"};
+        // The five capabilities (none is the start of another), near misses and junk.
+        static const char* const kKnown[] = {"receiveVstTimeInfo",
+                                             "sendVstEvents",
+                                             "sendVstMidiEvent",
+                                             "receiveVstEvents",
+                                             "receiveVstMidiEvent",
+                                             "ReceiveVstTimeInfo",
+                                             "receiveVstTimeInfoX",
+                                             "bypass",
+                                             ""};
         std::vector<char> text;
         if (rng_.Percent(50)) {
-          const char* known = rng_.Pick(kKnown);
+          const std::int64_t which = rng_.Below(std::int64_t(std::size(kKnown)));
+          const char* known = kKnown[which];
           text.assign(known, known + std::strlen(known) + 1);
-          // Exactly as long as the text, without a terminator, when that is at
-          // least as long as every capability (the longest has 19 characters).
-          if (text.size() > 19 && rng_.Percent(50)) text.pop_back();
+          // A capability filling its memory exactly, with no terminator; so
+          // may any text at least as long as every capability (19 characters).
+          if ((which < 5 || text.size() > 19) && rng_.Percent(50)) {
+            text = std::vector<char>(text.begin(), text.end() - 1);  // memory of exactly that length
+          }
         } else {
           const std::size_t length = std::size_t(rng_.Below(300));
           text = JunkText(rng_, length, length < 19 || rng_.Percent(50));
