@@ -13,11 +13,25 @@ static_assert(int(Ostrabel::kLevel) == LevelParam && int(Ostrabel::kDrive) == Dr
               int(Ostrabel::kLow) == LowParam && int(Ostrabel::kMid) == MidParam && int(Ostrabel::kHigh) == HighParam &&
               int(Ostrabel::kEffect) == EffectParam);
 
+constexpr EffectDescription kDescription{
+    .effectName = "Ostrabel",
+    .makerName = "tollerwyn",
+    .productName = "",
+    .uniqueId = FourCharCode("ost1"),
+    .makerId = FourCharCode("Toll"),
+    .version = kVersion,
+    .channelIO = "1-1 2-2",  // mono in and out, or stereo in and out
+    .numParams = Ostrabel::kNumParams,
+    .numPrograms = kNumPrograms,
+    .latency = 0,
+    .doesMidi = false,
+    .doesChunks = false,  // the host saves the parameter values
+    .isInstrument = false,
+};
+
 }  // namespace
 
-Ostrabel::Ostrabel(audioMasterCallback hostCallback)
-    : IEffectVST(hostCallback, kNumParams, "1-1 2-2", kNumPrograms, "Ostrabel", "", "tollerwyn", kVersion,
-                 FourCharCode("ost1"), FourCharCode("Toll"), 0, false, false, false) {
+Ostrabel::Ostrabel(audioMasterCallback hostCallback) : IEffectVST(hostCallback, kDescription) {
   const char* const knobNames[] = {"Level", "Drive", "Low", "Mid", "High"};
   for (std::int32_t i = kLevel; i <= kHigh; ++i) ParamAt(i)->SetupDouble(knobNames[i], 0.5, 0.0, 1.0, 0.001, "");
   IParameter* effect = ParamAt(kEffect);
@@ -25,7 +39,7 @@ Ostrabel::Ostrabel(audioMasterCallback hostCallback)
   effect->AddDisplayText(0, "Off");
   effect->AddDisplayText(1, "On");
 
-  AddProgram("Init", 0.5, 0.5, 0.5, 0.5, 0.5, 1);
+  AddProgram("Init", {0.5, 0.5, 0.5, 0.5, 0.5, 1.0});
   AddDefaultPrograms("Init", kNumPrograms - 1);
 
   BuildEditor();

@@ -8,27 +8,24 @@
 #include "text.h"
 #include "trace.h"
 
-IEffectBase::IEffectBase(std::int32_t numParams, const char* channelIOStr, std::int32_t numPrograms,
-                         const char* effectName, const char* productName, const char* makerName, std::int32_t version,
-                         std::int32_t uniqueId, std::int32_t makerId, std::int32_t latency,
-                         bool /*doesMidi: kept by the binding*/, bool doesChunks, bool isInstrument)
-    : uniqueId_(uniqueId),
-      makerId_(makerId),
-      version_(version),
-      doesChunks_(doesChunks),
-      isInstrument_(isInstrument),
-      latency_(latency) {
-  TRACE_POINT("IEffectBase::IEffectBase", "%s:%s", effectName ? effectName : "", "");
+IEffectBase::IEffectBase(const EffectDescription& description)
+    : uniqueId_(description.uniqueId),
+      makerId_(description.makerId),
+      version_(description.version),
+      doesChunks_(description.doesChunks),
+      isInstrument_(description.isInstrument),
+      latency_(description.latency) {
+  TraceHook("IEffectBase::IEffectBase", "%s:%s", {description.effectName, ""});
   try {
-    for (std::int32_t i = 0; i < numParams; ++i) AddOrThrow(params_, new IParameter());
-    for (std::int32_t i = 0; i < numPrograms; ++i) {
+    for (std::int32_t i = 0; i < description.numParams; ++i) AddOrThrow(params_, new IParameter());
+    for (std::int32_t i = 0; i < description.numPrograms; ++i) {
       IProgramSlot* slot = AddOrThrow(programs_, new IProgramSlot());
       std::snprintf(slot->name, sizeof slot->name, "- %d -", i + 1);
     }
-    CopyText(effectName_, effectName);
-    CopyText(productName_, productName);
-    CopyText(makerName_, makerName);
-    ParseChannelConfigurations(channelIOStr);
+    CopyText(effectName_, description.effectName);
+    CopyText(productName_, description.productName);
+    CopyText(makerName_, description.makerName);
+    ParseChannelConfigurations(description.channelIO);
   } catch (...) {
     DestroyAll();
     throw;
@@ -87,7 +84,7 @@ void IEffectBase::ChangeLatency(std::int32_t frameCount) {
 }
 
 void IEffectBase::SetParameterFromGUI(std::int32_t paramIndex, double normalizedValue) {
-  TRACE_POINT("IEffectBase::SetParameterFromGUI", "%d:%f", paramIndex, normalizedValue);
+  TraceHook("IEffectBase::SetParameterFromGUI", "%d:%f", {paramIndex, normalizedValue});
   PlugLock lock(mutex_);
   IParameter* param = ParamAt(paramIndex);
   // A value that is not a number never reaches a parameter; the rest is kept within 0..1.
@@ -116,6 +113,7 @@ std::int32_t IEffectBase::GetVersion(bool decimal) const {
 void IEffectBase::SetHost(const char* productString, std::int32_t packedVersion) {
   host_ = LookUpHost(productString);
   hostVersion_ = packedVersion;
-  TRACE_POINT("IEffectBase::SetHost", "host_%sknown:%s:v%d.%d", host_ == HostUnrecognised ? "un" : "",
-              productString ? productString : "", packedVersion >> 16, (packedVersion >> 8) & 0xFF);
+  TraceHook("IEffectBase::SetHost", "host_%sknown:%s:v%d.%d",
+            {host_ == HostUnrecognised ? "un" : "", productString ? productString : "", packedVersion >> 16,
+             (packedVersion >> 8) & 0xFF});
 }

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "channels.h"
+#include "effect_description.h"
 #include "heap_buffer.h"
 #include "host_kind.h"
 #include "midi_message.h"
@@ -20,9 +22,7 @@ class IEffectEditor;
 
 class IEffectBase {
  public:
-  IEffectBase(std::int32_t numParams, const char* channelIOStr, std::int32_t numPrograms, const char* effectName,
-              const char* productName, const char* makerName, std::int32_t version, std::int32_t uniqueId,
-              std::int32_t makerId, std::int32_t latency, bool doesMidi, bool doesChunks, bool isInstrument);
+  explicit IEffectBase(const EffectDescription& description);
   virtual ~IEffectBase();
   IEffectBase(const IEffectBase&) = delete;
   IEffectBase& operator=(const IEffectBase&) = delete;
@@ -80,7 +80,9 @@ class IEffectBase {
   std::int32_t Latency() const { return latency_; }
 
   // Programs and state.
-  void AddProgram(const char* name, ...);
+  // Fills the first unfilled slot with one value per parameter, in index
+  // order; false when the count differs or every slot is filled.
+  bool AddProgram(const char* name, std::initializer_list<double> values);
   void AddDefaultPrograms(const char* name, std::int32_t count);
   void EnsureOneProgram();
   bool SelectProgram(std::int32_t index);

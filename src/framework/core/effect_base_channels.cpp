@@ -127,7 +127,7 @@ bool IEffectBase::LegalIO(std::int32_t inputs, std::int32_t outputs) const {
     const IChannelConfig* config = channelConfigs_.Get(i);
     legal = (inputs < 0 || inputs == config->inputs) && (outputs < 0 || outputs == config->outputs);
   }
-  TRACE_POINT("IEffectBase::LegalIO", "%d:%d:%s", inputs, outputs, legal ? "legal" : "illegal");
+  TraceHook("IEffectBase::LegalIO", "%d:%d:%s", {inputs, outputs, legal ? "legal" : "illegal"});
   return legal;
 }
 

@@ -1,6 +1,5 @@
 // Program slots and the parameter state format.
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -17,19 +16,20 @@ IProgramSlot* IEffectBase::FirstUninitialisedSlot() const {
   return nullptr;
 }
 
-void IEffectBase::AddProgram(const char* name, ...) {
+bool IEffectBase::AddProgram(const char* name, std::initializer_list<double> values) {
+  if (values.size() != std::size_t(NumParams())) return false;
   IProgramSlot* slot = FirstUninitialisedSlot();
-  if (!slot) return;
+  if (!slot) return false;
+  // Stored as given: loading the program clamps each value to its parameter's range.
+  for (const double value : values) {
+    if (!slot->values.AppendDouble(value)) {
+      slot->values.Clear();
+      return false;
+    }
+  }
   slot->initialised = true;
   CopyText(slot->name, name);
-  va_list values;
-  va_start(values, name);
-  for (std::int32_t i = 0; i < NumParams(); ++i) {
-    // Integer-valued kinds are given whole numbers, the others doubles.
-    const double value = ParamAt(i)->IsIntegerValued() ? double(va_arg(values, int)) : va_arg(values, double);
-    slot->values.AppendDouble(value);
-  }
-  va_end(values);
+  return true;
 }
 
 void IEffectBase::FillSlotWithCurrentValues(IProgramSlot* slot, const char* name) {
@@ -102,7 +102,7 @@ std::int32_t IEffectBase::UnserializeParams(const StateChunk& chunk, std::int32_
   std::int32_t position = start;
   for (std::int32_t i = 0; i < NumParams() && position >= 0; ++i) {
     IParameter* param = ParamAt(i);
-    TRACE_POINT("IEffectBase::UnserializeParams", "%d %s", i, param->GetName());
+    TraceHook("IEffectBase::UnserializeParams", "%d %s", {i, param->GetName()});
     double value = 0.0;
     if (chunk.ReadDouble(position, &value)) {
       position += 8;

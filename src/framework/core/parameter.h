@@ -46,8 +46,6 @@ class IParameter {
   double Maximum() const { return maximum_; }
   double Step() const { return step_; }
   std::int32_t DisplayPrecision() const { return displayPrecision_; }
-  // Integer-valued kinds take whole numbers when a program is built.
-  bool IsIntegerValued() const { return kind_ >= 1 && kind_ <= 3; }
 
   // State loading writes the real value directly, clamped to the range.
   void SetValueClamped(double value);

@@ -9,15 +9,9 @@
 #include "../core/trace.h"
 #include "../core/effect_editor.h"
 
-IEffectVST::IEffectVST(audioMasterCallback hostCallback, std::int32_t numParams, const char* channelIOStr,
-                       std::int32_t numPrograms, const char* effectName, const char* productName, const char* makerName,
-                       std::int32_t version, std::int32_t uniqueId, std::int32_t makerId, std::int32_t latency,
-                       bool doesMidi, bool doesChunks, bool isInstrument)
-    : IEffectBase(numParams, channelIOStr, numPrograms, effectName, productName, makerName, version, uniqueId, makerId,
-                  latency, doesMidi, doesChunks, isInstrument),
-      hostCallback_(hostCallback),
-      doesMidi_(doesMidi) {
-  TRACE_POINT("IEffectVST::IEffectVST", "%s", effectName ? effectName : "");
+IEffectVST::IEffectVST(audioMasterCallback hostCallback, const EffectDescription& description)
+    : IEffectBase(description), hostCallback_(hostCallback), doesMidi_(description.doesMidi) {
+  TraceHook("IEffectVST::IEffectVST", "%s", {description.effectName});
   std::memset(&effect_, 0, sizeof effect_);
   effect_.magic = kEffectMagic;
   effect_.dispatcher = &VSTDispatcher;
@@ -30,16 +24,16 @@ IEffectVST::IEffectVST(audioMasterCallback hostCallback, std::int32_t numParams,
   effect_.numParams = NumParams();
   effect_.numInputs = NumInputChannels();
   effect_.numOutputs = NumOutputChannels();
-  effect_.uniqueID = uniqueId;
+  effect_.uniqueID = description.uniqueId;
   effect_.version = GetVersion(true);
   effect_.ioRatio = 1.0f;
   effect_.object = this;
-  effect_.initialDelay = latency;
+  effect_.initialDelay = description.latency;
 
   effect_.flags = effFlagsCanReplacing | effFlagsCanDoubleReplacing;
-  if (doesChunks) effect_.flags |= effFlagsProgramChunks;
+  if (description.doesChunks) effect_.flags |= effFlagsProgramChunks;
   if (LegalIO(1, -1)) effect_.flags |= effFlagsCanMono;
-  if (isInstrument) effect_.flags |= effFlagsIsSynth;
+  if (description.isInstrument) effect_.flags |= effFlagsIsSynth;
 
   editRect_ = ERect{};
   std::memset(&inputArrangement_, 0, sizeof inputArrangement_);

@@ -7,10 +7,7 @@
 
 class IEffectVST : public IEffectBase {
  public:
-  IEffectVST(audioMasterCallback hostCallback, std::int32_t numParams, const char* channelIOStr,
-             std::int32_t numPrograms, const char* effectName, const char* productName, const char* makerName,
-             std::int32_t version, std::int32_t uniqueId, std::int32_t makerId, std::int32_t latency, bool doesMidi,
-             bool doesChunks, bool isInstrument);
+  IEffectVST(audioMasterCallback hostCallback, const EffectDescription& description);
   ~IEffectVST() override;
 
   void BeginParamEdit(std::int32_t paramIndex) override;

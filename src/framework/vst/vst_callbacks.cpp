@@ -49,7 +49,7 @@ void VSTCALLBACK IEffectVST::VSTProcessDoubleReplacing(AEffect* effect, double**
 }
 
 float VSTCALLBACK IEffectVST::VSTGetParameter(AEffect* effect, VstInt32 index) noexcept {
-  TRACE_POINT("IEffectVST::VSTGetParameter", "%d", index);
+  TraceHook("IEffectVST::VSTGetParameter", "%d", {index});
   IEffectVST* self = FromEffect(effect);
   PlugLock lock(self->Mutex());
   const IParameter* param = self->ParamAt(index);
@@ -58,7 +58,7 @@ float VSTCALLBACK IEffectVST::VSTGetParameter(AEffect* effect, VstInt32 index) n
 
 void VSTCALLBACK IEffectVST::VSTSetParameter(AEffect* effect, VstInt32 index, float value) noexcept {
   double normalized = value;
-  TRACE_POINT("IEffectVST::VSTSetParameter", "%d:%f", index, normalized);
+  TraceHook("IEffectVST::VSTSetParameter", "%d:%f", {index, normalized});
   // A value that is not a number is ignored; anything else is kept within 0..1.
   if (!(normalized == normalized)) return;
   normalized = std::clamp(normalized, 0.0, 1.0);

@@ -17,13 +17,13 @@ VstIntPtr VSTCALLBACK IEffectVST::VSTDispatcher(AEffect* effect, VstInt32 opcode
   if (opcode == effClose) {
     // The lock lives inside the object: leave it before the object goes.
     { PlugLock lock(self->Mutex()); }
-    TRACE_POINT("IEffectVST::VSTDispatcher", "%d(%s):%d:%d", opcode, "", index, int(value));
+    TraceHook("IEffectVST::VSTDispatcher", "%d(%s):%d:%d", {opcode, "", index, int(value)});
     delete self;
     return 0;
   }
   PlugLock lock(self->Mutex());
   if (opcode == effEditIdle || opcode == effIdle) return 0;
-  TRACE_POINT("IEffectVST::VSTDispatcher", "%d(%s):%d:%d", opcode, "", index, int(value));
+  TraceHook("IEffectVST::VSTDispatcher", "%d(%s):%d:%d", {opcode, "", index, int(value)});
   try {
     return self->Dispatch(opcode, index, value, ptr, opt);
   } catch (...) {
@@ -145,7 +145,7 @@ VstIntPtr IEffectVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
       }
       return 0xBEEF;
     case effCanDo:
-      TRACE_POINT("IEffectVST::VSTDispatcher", "VSTCanDo(%s)", text ? text : "");
+      TraceHook("IEffectVST::VSTDispatcher", "VSTCanDo(%s)", {text ? text : ""});
       return CanDo(text);
     case effGetVstVersion:
       return kVstVersion;

@@ -15,8 +15,17 @@ class CoreEffect : public IEffectBase {
  public:
   explicit CoreEffect(std::int32_t numParams, const char* channels = "1-1 2-2", std::int32_t numPrograms = 4,
                       std::int32_t version = 0x10203)
-      : IEffectBase(numParams, channels, numPrograms, "Core", "CoreProduct", "maker", version, 0x636F7265, 0x6D616B72,
-                    0, false, false, false) {}
+      : IEffectBase({
+            .effectName = "Core",
+            .makerName = "maker",
+            .productName = "CoreProduct",
+            .uniqueId = 0x636F7265,
+            .makerId = 0x6D616B72,
+            .version = version,
+            .channelIO = channels,
+            .numParams = numParams,
+            .numPrograms = numPrograms,
+        }) {}
 
   // Parameters 0 .. n-2 continuous 0..1 (step 0.001, default 0.5), the last a
   // two-value switch Off/On with default 1: the shape of the distortion's set.

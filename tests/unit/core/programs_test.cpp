@@ -31,16 +31,22 @@ TEST_F(ProgramsTest, NewSlotsAreNumberedAndUninitialised) {
   for (std::int32_t outside : {-1, 16, INT32_MAX, INT32_MIN}) EXPECT_STREQ(sixteen.GetProgramName(outside), "");
 }
 
-TEST_F(ProgramsTest, AddProgramTakesWholeNumbersForIntegerKinds) {
+TEST_F(ProgramsTest, AddProgramTakesOneValuePerParameter) {
   CoreEffect mixed(4, "1-1", 2);
   mixed.ParamAt(0)->SetupDouble("Low", 0.5, 0.0, 1.0, 0.001, "");
   mixed.ParamAt(1)->SetupDouble("High", 0.5, 0.0, 1.0, 0.001, "");
   mixed.ParamAt(2)->SetupEnum("Effect", 1, 2);
-  // parameter 3 stays unset and takes a double like a continuous one
+  // parameter 3 stays unset
 
-  mixed.AddProgram("Crunch", 0.25, 0.75, 0, 0.5);
-  mixed.AddProgram("Wild", 7.5, -1.0, 1, 1.0);    // stored unchanged, not clamped
-  mixed.AddProgram("Ignored", 0.5, 0.5, 1, 0.5);  // no slot left
+  // A list of the wrong length fills nothing and uses up no slot.
+  EXPECT_FALSE(mixed.AddProgram("Short", {0.25, 0.75, 0.0}));
+  EXPECT_FALSE(mixed.AddProgram("Long", {0.25, 0.75, 0.0, 0.5, 0.5}));
+  EXPECT_FALSE(mixed.AddProgram("Empty", {}));
+  EXPECT_FALSE(mixed.ProgramAt(0)->initialised);
+
+  EXPECT_TRUE(mixed.AddProgram("Crunch", {0.25, 0.75, 0.0, 0.5}));
+  EXPECT_TRUE(mixed.AddProgram("Wild", {7.5, -1.0, 1.0, 1.0}));     // stored unchanged, not clamped
+  EXPECT_FALSE(mixed.AddProgram("Ignored", {0.5, 0.5, 1.0, 0.5}));  // no slot left
 
   EXPECT_STREQ(mixed.GetProgramName(0), "Crunch");
   EXPECT_EQ(ChunkBytes(mixed.ProgramAt(0)->values), Join({kQuarter, kThreeQuarters, kZero, kHalf}));
@@ -49,10 +55,14 @@ TEST_F(ProgramsTest, AddProgramTakesWholeNumbersForIntegerKinds) {
   EXPECT_TRUE(mixed.ProgramAt(0)->initialised);
   EXPECT_TRUE(mixed.ProgramAt(1)->initialised);
   EXPECT_EQ(mixed.Values(), (std::vector<double>{0.5, 0.5, 1.0, 0.0}));  // parameters untouched
+
+  // Loading clamps what was stored as given.
+  EXPECT_TRUE(mixed.SelectProgram(1));
+  EXPECT_EQ(mixed.Values(), (std::vector<double>{1.0, 0.0, 1.0, 1.0}));
 }
 
 TEST_F(ProgramsTest, AddDefaultProgramsFillsTheRemainingSlotsWithCurrentValues) {
-  effect.AddProgram("Init", 0.5, 0.5, 0.5, 0.5, 0.5, 1);
+  effect.AddProgram("Init", {0.5, 0.5, 0.5, 0.5, 0.5, 1.0});
   effect.ParamAt(0)->SetFromNormalized(0.25);
   effect.ParamAt(5)->SetFromNormalized(0.0);
   effect.AddDefaultPrograms("Init", 10);  // three slots left: the other repetitions do nothing
@@ -89,8 +99,8 @@ TEST_F(ProgramsTest, EnsureOneProgramOnlyWhenThereAreNoSlots) {
 }
 
 TEST_F(ProgramsTest, SelectingAFilledSlotLoadsItsValues) {
-  effect.AddProgram("Init", 0.5, 0.5, 0.5, 0.5, 0.5, 1);
-  effect.AddProgram("Crunch", 0.25, 0.75, 0.0, 1.0, 0.5, 0);
+  effect.AddProgram("Init", {0.5, 0.5, 0.5, 0.5, 0.5, 1.0});
+  effect.AddProgram("Crunch", {0.25, 0.75, 0.0, 1.0, 0.5, 0.0});
   auto* editor = new FakeEditor(10, 20);
   effect.AttachEditor(editor);
   editor->shown.clear();
@@ -132,7 +142,7 @@ TEST_F(ProgramsTest, FirstSelectionOfAnEmptySlotMakesAUserPreset) {
   for (const auto& c : cases) {
     CoreEffect fx(6, "1-1 2-2", 4);
     fx.DefinePedalParams();
-    for (const char* name : c.filledNames) fx.AddProgram(name, 0.1, 0.1, 0.1, 0.1, 0.1, 0);
+    for (const char* name : c.filledNames) fx.AddProgram(name, {0.1, 0.1, 0.1, 0.1, 0.1, 0.0});
     fx.ParamAt(2)->SetFromNormalized(0.75);
     const std::int32_t target = std::int32_t(c.filledNames.size());
     ASSERT_TRUE(fx.SelectProgram(target));

@@ -20,8 +20,16 @@ bool failureHappened = false;
 class ProgramlessEffect : public IEffectVST {
  public:
   explicit ProgramlessEffect(audioMasterCallback host)
-      : IEffectVST(host, 2, "1-1 2-2", 0, "Bare", "", "tester", 0x10000, 0x62617265, 0x74737473, 0, false, false,
-                   false) {
+      : IEffectVST(host, {
+                             .effectName = "Bare",
+                             .makerName = "tester",
+                             .uniqueId = 0x62617265,
+                             .makerId = 0x74737473,
+                             .version = 0x10000,
+                             .channelIO = "1-1 2-2",
+                             .numParams = 2,
+                             .numPrograms = 0,
+                         }) {
     ++live;
   }
   ~ProgramlessEffect() override { --live; }

@@ -60,9 +60,21 @@ const char* KnobName(std::int32_t index) {
 }  // namespace
 
 TestEffect::TestEffect(audioMasterCallback host, const TestOptions& o)
-    : IEffectVST(host, o.numParams, o.channels, o.numPrograms, o.longTexts ? kLongEffectName : "Testfx",
-                 o.longTexts ? kLongProductName : "Test Product", o.longTexts ? kLongMakerName : "tester", o.version,
-                 kTestUniqueId, kTestMakerId, o.latency, o.doesMidi, o.doesChunks, o.isInstrument) {
+    : IEffectVST(host, {
+                           .effectName = o.longTexts ? kLongEffectName : "Testfx",
+                           .makerName = o.longTexts ? kLongMakerName : "tester",
+                           .productName = o.longTexts ? kLongProductName : "Test Product",
+                           .uniqueId = kTestUniqueId,
+                           .makerId = kTestMakerId,
+                           .version = o.version,
+                           .channelIO = o.channels,
+                           .numParams = o.numParams,
+                           .numPrograms = o.numPrograms,
+                           .latency = o.latency,
+                           .doesMidi = o.doesMidi,
+                           .doesChunks = o.doesChunks,
+                           .isInstrument = o.isInstrument,
+                       }) {
   for (std::int32_t i = 0; i + 1 < NumParams(); ++i) ParamAt(i)->SetupDouble(KnobName(i), 0.5, 0.0, 1.0, 0.001, "");
   if (NumParams() > 0) {
     IParameter* toggle = ParamAt(NumParams() - 1);
