@@ -52,12 +52,10 @@ Ostrabel::~Ostrabel() {
 }
 
 void Ostrabel::ResetProcessing() {
-  PlugLock lock(Mutex());
   chain.ResetProcessing(SampleRate());
 }
 
 void Ostrabel::HandleParamChange(std::int32_t paramIndex) {
-  PlugLock lock(Mutex());
   const IParameter* param = ParamAt(paramIndex);
   if (!param) return;
   const std::optional<double> led = chain.HandleParamChange(paramIndex, param->Value());

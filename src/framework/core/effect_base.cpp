@@ -46,18 +46,6 @@ void IEffectBase::DestroyAll() {
   channelConfigs_.DeleteAll();
 }
 
-void IEffectBase::ResetProcessing() {
-  PlugLock lock(mutex_);
-}
-
-void IEffectBase::HandleParamChange(std::int32_t /*paramIndex*/) {
-  PlugLock lock(mutex_);
-}
-
-void IEffectBase::HandleActivation(bool /*active*/) {
-  PlugLock lock(mutex_);
-}
-
 void IEffectBase::HandleMidiMessage(const IMidiMessage& message) {
   SendMidiMessage(message);
 }

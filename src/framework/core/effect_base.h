@@ -27,13 +27,14 @@ class IEffectBase {
   IEffectBase(const IEffectBase&) = delete;
   IEffectBase& operator=(const IEffectBase&) = delete;
 
-  // Processing, overridden by the effect.
-  virtual void ResetProcessing();
-  virtual void HandleParamChange(std::int32_t paramIndex);
+  // Processing, overridden by the effect. The binding and the core call these
+  // with the instance lock held.
+  virtual void ResetProcessing() {}
+  virtual void HandleParamChange(std::int32_t /*paramIndex*/) {}
   virtual void ProcessBlock(double** inputs, double** outputs, std::int32_t frameCount);
   virtual void OnEditorOpened() {}
   virtual void OnEditorClosing() {}
-  virtual void HandleActivation(bool active);
+  virtual void HandleActivation(bool /*active*/) {}
   virtual void HandleMidiMessage(const IMidiMessage& message);
   virtual bool GetMidiNoteName(std::int32_t note, char* name);
   virtual bool SaveState(StateChunk& chunk);

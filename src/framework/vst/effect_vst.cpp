@@ -12,7 +12,6 @@
 IEffectVST::IEffectVST(audioMasterCallback hostCallback, const EffectDescription& description)
     : IEffectBase(description), hostCallback_(hostCallback), doesMidi_(description.doesMidi) {
   TraceHook("IEffectVST::IEffectVST", "%s", {description.effectName});
-  std::memset(&effect_, 0, sizeof effect_);
   effect_.magic = kEffectMagic;
   effect_.dispatcher = &VSTDispatcher;
   effect_.process = &VSTProcess;
@@ -35,9 +34,6 @@ IEffectVST::IEffectVST(audioMasterCallback hostCallback, const EffectDescription
   if (LegalIO(1, -1)) effect_.flags |= effFlagsCanMono;
   if (description.isInstrument) effect_.flags |= effFlagsIsSynth;
 
-  editRect_ = ERect{};
-  std::memset(&inputArrangement_, 0, sizeof inputArrangement_);
-  std::memset(&outputArrangement_, 0, sizeof outputArrangement_);
   inputArrangement_.numChannels = NumInputChannels();
   outputArrangement_.numChannels = NumOutputChannels();
 
@@ -47,10 +43,7 @@ IEffectVST::IEffectVST(audioMasterCallback hostCallback, const EffectDescription
   if (BlockSize() != 1024) throw std::bad_alloc();
 }
 
-IEffectVST::~IEffectVST() {
-  programChunk_.Clear();
-  bankChunk_.Clear();
-}
+IEffectVST::~IEffectVST() = default;
 
 VstIntPtr IEffectVST::CallHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
   return hostCallback_ ? hostCallback_(&effect_, opcode, index, value, ptr, opt) : 0;
