@@ -4,6 +4,7 @@
 // bypass; and the cost of a full redesign at a new rate.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -62,8 +63,20 @@ void RunBlocks(benchmark::State& state, Form form, Input input, bool effectOn) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// On a shared machine the least of several repetitions (run with
+// --benchmark_repetitions=N) is the figure least disturbed by other work.
+double Least(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
+
 void BlockSizes(benchmark::internal::Benchmark* b) {
   for (int frames : {32, 64, 512, 4096}) b->Arg(frames);
+  b->ComputeStatistics("min", Least);
+}
+
+void QuietBlockSizes(benchmark::internal::Benchmark* b) {
+  for (int frames : {64, 512}) b->Arg(frames);
+  b->ComputeStatistics("min", Least);
 }
 
 void BM_RedesignAtNewRate(benchmark::State& state) {
@@ -88,13 +101,13 @@ void BM_ToneKnobMove(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(RunBlocks, block_guitar, Form::Block, Input::Guitar, true)->Apply(BlockSizes);
 BENCHMARK_CAPTURE(RunBlocks, per_sample_guitar, Form::PerSample, Input::Guitar, true)->Apply(BlockSizes);
-BENCHMARK_CAPTURE(RunBlocks, block_silence, Form::Block, Input::Silence, true)->Arg(64)->Arg(512);
-BENCHMARK_CAPTURE(RunBlocks, per_sample_silence, Form::PerSample, Input::Silence, true)->Arg(64)->Arg(512);
-BENCHMARK_CAPTURE(RunBlocks, block_minus90dB, Form::Block, Input::Minus90dB, true)->Arg(64)->Arg(512);
-BENCHMARK_CAPTURE(RunBlocks, per_sample_minus90dB, Form::PerSample, Input::Minus90dB, true)->Arg(64)->Arg(512);
-BENCHMARK_CAPTURE(RunBlocks, block_tiny, Form::Block, Input::Tiny, true)->Arg(64)->Arg(512);
-BENCHMARK_CAPTURE(RunBlocks, per_sample_tiny, Form::PerSample, Input::Tiny, true)->Arg(64)->Arg(512);
-BENCHMARK_CAPTURE(RunBlocks, bypass, Form::Block, Input::Guitar, false)->Arg(64)->Arg(512);
+BENCHMARK_CAPTURE(RunBlocks, block_silence, Form::Block, Input::Silence, true)->Apply(QuietBlockSizes);
+BENCHMARK_CAPTURE(RunBlocks, per_sample_silence, Form::PerSample, Input::Silence, true)->Apply(QuietBlockSizes);
+BENCHMARK_CAPTURE(RunBlocks, block_minus90dB, Form::Block, Input::Minus90dB, true)->Apply(QuietBlockSizes);
+BENCHMARK_CAPTURE(RunBlocks, per_sample_minus90dB, Form::PerSample, Input::Minus90dB, true)->Apply(QuietBlockSizes);
+BENCHMARK_CAPTURE(RunBlocks, block_tiny, Form::Block, Input::Tiny, true)->Apply(QuietBlockSizes);
+BENCHMARK_CAPTURE(RunBlocks, per_sample_tiny, Form::PerSample, Input::Tiny, true)->Apply(QuietBlockSizes);
+BENCHMARK_CAPTURE(RunBlocks, bypass, Form::Block, Input::Guitar, false)->Apply(QuietBlockSizes);
 BENCHMARK(BM_RedesignAtNewRate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToneKnobMove)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,11 @@
 // Cost of processing through the plug-in's VST entry point, as a host sees it:
-// binding, float conversion and the whole signal chain.
+// binding, float conversion and the whole signal chain, in ns per sample frame
+// (the "ns_per_sample" counter). Double and float paths with the effect on and
+// in bypass at several block sizes, and quiet inputs that must cost no more
+// than a guitar signal.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,6 +14,8 @@
 #include "test_host.h"
 
 namespace {
+
+enum class Input { Guitar, Silence, Minus90dB, Tiny };
 
 std::string PluginPath() {
   const char* path = std::getenv("OSTRABEL_PLUGIN");
@@ -23,14 +29,34 @@ PluginLibrary& Library() {
   return library;
 }
 
-void RenderThroughHost(benchmark::State& state, ProcessPath path, float effect) {
+std::vector<double> InputSignal(Input input, int frames) {
+  std::vector<double> signal = MakeTestSignal(frames, 7, 0.5);
+  for (int i = 0; i < frames; ++i) {
+    switch (input) {
+      case Input::Guitar:
+        break;
+      case Input::Silence:
+        signal[i] = 0.0;
+        break;
+      case Input::Minus90dB:
+        signal[i] *= 3.16e-5 / 0.5;
+        break;
+      case Input::Tiny:
+        signal[i] = i % 2 ? 1e-40 : -1e-40;
+        break;
+    }
+  }
+  return signal;
+}
+
+void RenderThroughHost(benchmark::State& state, ProcessPath path, bool effectOn, Input input) {
   const int block = static_cast<int>(state.range(0));
   TestHost host;
   host.recording = false;
   PluginInstance plugin(host, Library().Entry());
   plugin.Start(48000.0, block);
-  plugin.SetParameter(5, effect);
-  const std::vector<double> signal = MakeTestSignal(block, 7, 0.5);
+  plugin.SetParameter(5, effectOn ? 1.0f : 0.0f);
+  const std::vector<double> signal = InputSignal(input, block);
   std::vector<double> d0(signal), d1(signal), o0(block), o1(block);
   std::vector<float> f0(signal.begin(), signal.end()), f1(f0), g0(block), g1(block);
   double* din[2] = {d0.data(), d1.data()};
@@ -51,20 +77,32 @@ void RenderThroughHost(benchmark::State& state, ProcessPath path, float effect) 
       benchmark::Counter(block * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_HostDoubleOn(benchmark::State& state) {
-  RenderThroughHost(state, ProcessPath::Double, 1.0f);
-}
-void BM_HostFloatOn(benchmark::State& state) {
-  RenderThroughHost(state, ProcessPath::Float, 1.0f);
-}
-void BM_HostFloatBypass(benchmark::State& state) {
-  RenderThroughHost(state, ProcessPath::Float, 0.0f);
+// On a shared machine the least of several repetitions (run with
+// --benchmark_repetitions=N) is the figure least disturbed by other work.
+double Least(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
 }
 
-BENCHMARK(BM_HostDoubleOn)->Arg(64)->Arg(512);
-BENCHMARK(BM_HostFloatOn)->Arg(64)->Arg(512);
-BENCHMARK(BM_HostFloatBypass)->Arg(64)->Arg(512);
+void BlockSizes(benchmark::internal::Benchmark* b) {
+  for (int frames : {32, 64, 512, 4096}) b->Arg(frames);
+  b->ComputeStatistics("min", Least);
+}
+
+void QuietBlockSizes(benchmark::internal::Benchmark* b) {
+  for (int frames : {64, 512}) b->Arg(frames);
+  b->ComputeStatistics("min", Least);
+}
 
 }  // namespace
+
+BENCHMARK_CAPTURE(RenderThroughHost, double_on, ProcessPath::Double, true, Input::Guitar)->Apply(BlockSizes);
+BENCHMARK_CAPTURE(RenderThroughHost, float_on, ProcessPath::Float, true, Input::Guitar)->Apply(BlockSizes);
+BENCHMARK_CAPTURE(RenderThroughHost, double_bypass, ProcessPath::Double, false, Input::Guitar)->Apply(BlockSizes);
+BENCHMARK_CAPTURE(RenderThroughHost, float_bypass, ProcessPath::Float, false, Input::Guitar)->Apply(BlockSizes);
+BENCHMARK_CAPTURE(RenderThroughHost, double_silence, ProcessPath::Double, true, Input::Silence)->Apply(QuietBlockSizes);
+BENCHMARK_CAPTURE(RenderThroughHost, double_minus90dB, ProcessPath::Double, true, Input::Minus90dB)
+    ->Apply(QuietBlockSizes);
+BENCHMARK_CAPTURE(RenderThroughHost, double_tiny, ProcessPath::Double, true, Input::Tiny)->Apply(QuietBlockSizes);
+BENCHMARK_CAPTURE(RenderThroughHost, float_silence, ProcessPath::Float, true, Input::Silence)->Apply(QuietBlockSizes);
 
 BENCHMARK_MAIN();

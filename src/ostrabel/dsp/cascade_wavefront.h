@@ -14,6 +14,7 @@
 
 #include "biquad_bank.h"
 #include "biquad_pair.h"
+#include "skewed_loop.h"
 
 template <int kPairs>
 class CascadeWavefront {
@@ -22,11 +23,9 @@ class CascadeWavefront {
 
   static void Run(BiquadBank& bank, int first, double* io, int n, PairCoefficients* coefficients) {
     double carry[kDepth] = {};  // carry[c]: section c's output at the last step it worked
-    const int steadyBegin = kDepth - 1;
-    int t = 0;
-    for (; t < steadyBegin && t < n + kDepth - 1; ++t) EdgeStep(bank, first, io, n, carry, t);
-    if (t < n) t = SteadySteps(bank, first, io, n, carry, t, coefficients);
-    for (; t < n + kDepth - 1; ++t) EdgeStep(bank, first, io, n, carry, t);
+    RunSkewed<kDepth>(
+        n, [&](int t) { EdgeStep(bank, first, io, n, carry, t); },
+        [&](int begin, int end) { SteadySteps(bank, first, io, end, carry, begin, coefficients); });
   }
 
  private:
@@ -51,9 +50,9 @@ class CascadeWavefront {
     _mm_storeh_pd(&io[t - (kDepth - 1)], out[kPairs - 1]);
   }
 
-  // Steps begin .. n - 1, where every section has a sample; returns n.
-  static int SteadySteps(BiquadBank& bank, int first, double* io, int n, double* carry, int begin,
-                         PairCoefficients* coefficients) {
+  // Steps begin .. n - 1, where every section has a sample.
+  static void SteadySteps(BiquadBank& bank, int first, double* io, int n, double* carry, int begin,
+                          PairCoefficients* coefficients) {
     BiquadPair pair[kPairs];
     __m128d out[kPairs];
     for (int p = 0; p < kPairs; ++p) {
@@ -75,6 +74,5 @@ class CascadeWavefront {
       _mm_storel_pd(&carry[p], out[p]);
       _mm_storeh_pd(&carry[p + kPairs], out[p]);
     }
-    return n;
   }
 };

@@ -77,12 +77,13 @@ class PedalChain {
   };
 
   void ProcessChunk(const double* in0, const double* in1, double* out0, double* out1, int n, int& noiseIndex);
-  void FrontStage0(int m);
-  void FrontStage1(int m);
-  void FrontStage2(int m);
-  void FrontStage3(int m);
-  void FrontEdgeStep(int t, int n);
-  void FrontSteadySteps(int begin, int n);
+  void RunSplitLoop(int n);
+  void RunMixLoop(int n);
+  void InputStage(int m);
+  void SplitStage(int m);
+  void DoubleClipTailStage(int m);
+  void ClipStage(int m);
+  void LevelStage(int m);
 
   double HighGainBranch(double x);
   double BlendBranch(double s);
