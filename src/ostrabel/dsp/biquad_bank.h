@@ -2,6 +2,8 @@
 // belongs to section k. Coefficients are stored already divided by a0.
 #pragma once
 
+#include "magnitude_beyond.h"
+
 struct BiquadBank {
   static constexpr int kSections = 32;
 
@@ -40,11 +42,13 @@ struct BiquadBank {
 
   // True when every memory lies within +-bound; NaN is never within.
   bool MemoriesWithin(double bound) const {
-    bool within = true;
-    for (int k = 0; k < kSections; ++k) {
-      within &= (x1[k] <= bound) & (x1[k] >= -bound) & (x2[k] <= bound) & (x2[k] >= -bound);
-      within &= (y1[k] <= bound) & (y1[k] >= -bound) & (y2[k] <= bound) & (y2[k] >= -bound);
+    __m128d beyond = _mm_setzero_pd();
+    for (int k = 0; k < kSections; k += 2) {
+      beyond = _mm_or_pd(beyond, MagnitudeBeyond(&x1[k], bound));
+      beyond = _mm_or_pd(beyond, MagnitudeBeyond(&x2[k], bound));
+      beyond = _mm_or_pd(beyond, MagnitudeBeyond(&y1[k], bound));
+      beyond = _mm_or_pd(beyond, MagnitudeBeyond(&y2[k], bound));
     }
-    return within;
+    return _mm_movemask_pd(beyond) == 0;
   }
 };

@@ -2,6 +2,8 @@
 // stored as g = 1 - p and m = -p.
 #pragma once
 
+#include "magnitude_beyond.h"
+
 struct OnePoleBank {
   static constexpr int kSections = 8;
 
@@ -21,8 +23,8 @@ struct OnePoleBank {
 
   // True when every memory lies within +-bound; NaN is never within.
   bool MemoriesWithin(double bound) const {
-    bool within = true;
-    for (int k = 0; k < kSections; ++k) within &= (y[k] <= bound) & (y[k] >= -bound);
-    return within;
+    __m128d beyond = _mm_setzero_pd();
+    for (int k = 0; k < kSections; k += 2) beyond = _mm_or_pd(beyond, MagnitudeBeyond(&y[k], bound));
+    return _mm_movemask_pd(beyond) == 0;
   }
 };

@@ -65,7 +65,7 @@ class PedalChain {
   // Working buffers of the block form, one chunk long; pairs hold two
   // signals of the same sample side by side.
   struct ChunkScratch {
-    static constexpr int kFrames = 256;
+    static constexpr int kFrames = 512;
     alignas(16) double x[kFrames];       // input sum plus noise
     alignas(16) double sh[2 * kFrames];  // input low-pass, high-gain high-pass
     alignas(16) double bl[2 * kFrames];  // blend low-pass, high-gain low-pass
@@ -73,7 +73,7 @@ class PedalChain {
     alignas(16) double d1[kFrames];      // double-clip branch after its first clipper
     alignas(16) double c[kFrames];       // double-clip branch
     alignas(16) double y[kFrames];       // after the level, then after the cascade
-    PairCoefficients coefficients[4];    // of the section pairs in the loop at work
+    PairCoefficients coefficients[5];    // of the section pairs in the loop at work
   };
 
   void ProcessChunk(const double* in0, const double* in1, double* out0, double* out1, int n, int& noiseIndex);

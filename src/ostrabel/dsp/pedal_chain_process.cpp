@@ -40,13 +40,15 @@ double Lane1(__m128d v) {
 
 // The first loop's steady steps: the input sections on sample t; the blend
 // and high-gain low-passes and the double-clip branch up to its first clipper
-// on t - 1; the rest of the double-clip branch on t - 2, its second clipper
-// beside the first.
+// on t - 1; the rest of the double-clip branch on t - 3, its second clipper
+// beside the first. (One sample apart, each clipper would wait for the one
+// before: the lanes of a register travel together.)
+constexpr int kSplitStages = 4;
+
 struct SplitLoop {
   BiquadPair inputPair, lowPassPair;
   OnePole doubleIn, doubleHigh;
   OnePolePair doubleOut;  // (low-pass, the low-pass its high-pass subtracts)
-  __m128d clipped;        // (first clipper on t - 1, second on t - 2) of the last step
   double clipGain;
   const double* x;
   double *sh, *bl, *d1, *c;
@@ -57,13 +59,13 @@ struct SplitLoop {
     const double s = Lane0(in);
     const double cIn = doubleIn.Run(s) + 1e-20;
     const double h = cIn - doubleHigh.Run(cIn) + 1e-20;
-    clipped = SoftClipPair(_mm_unpacklo_pd(_mm_set_sd(clipGain * h), clipped));
+    const __m128d clipped = SoftClipPair(_mm_set_pd(d1[t - 3], clipGain * h));
     _mm_store_sd(&d1[t - 1], clipped);
     const __m128d d2 = _mm_unpackhi_pd(clipped, clipped);
     const __m128d bands = doubleOut.Run(d2);
     const double mid = Lane0(bands) + 1e-20;
     const double k = Lane0(d2) - Lane1(bands) + 1e-20;
-    c[t - 2] = (k * (-0.07) + mid) * 0.6;
+    c[t - 3] = (k * (-0.07) + mid) * 0.6;
 
     _mm_store_pd(&bl[2 * (t - 1)], lowPassPair.Run<kNewest>(in));
     _mm_store_pd(&sh[2 * t], inputPair.Run<kNewest>(_mm_set1_pd(x[t])));
@@ -158,7 +160,7 @@ void PedalChain::RunSplitLoop(int n) {
   auto edge = [&](int t) {
     if (t < n) InputStage(t);
     if (t - 1 >= 0 && t - 1 < n) SplitStage(t - 1);
-    if (t - 2 >= 0 && t - 2 < n) DoubleClipTailStage(t - 2);
+    if (t - 3 >= 0 && t - 3 < n) DoubleClipTailStage(t - 3);
   };
   auto steady = [&](int begin, int end) {
     SplitLoop loop;
@@ -167,7 +169,6 @@ void PedalChain::RunSplitLoop(int n) {
     loop.doubleIn.Load(lowPasses, 1);
     loop.doubleHigh.Load(highPasses, 1);
     loop.doubleOut.Load(lowPasses, 2, highPasses, 2);
-    loop.clipped = _mm_set_sd(scratch.d1[begin - 2]);
     loop.clipGain = doubleClipGain;
     loop.x = scratch.x;
     loop.sh = scratch.sh, loop.bl = scratch.bl, loop.d1 = scratch.d1, loop.c = scratch.c;
@@ -183,7 +184,7 @@ void PedalChain::RunSplitLoop(int n) {
     loop.doubleHigh.Store(highPasses, 1);
     loop.doubleOut.Store(lowPasses, 2, highPasses, 2);
   };
-  RunSkewed<3>(n, edge, steady);
+  RunSkewed<kSplitStages>(n, edge, steady);
 }
 
 void PedalChain::RunMixLoop(int n) {
@@ -226,10 +227,8 @@ void PedalChain::ProcessChunk(const double* in0, const double* in1, double* out0
   RunSplitLoop(n);
   RunMixLoop(n);
   // Tone stack and cabinet: sections 8 to 25.
-  CascadeWavefront<2>::Run(biquads, 8, scratch.y, n, scratch.coefficients);
-  CascadeWavefront<2>::Run(biquads, 12, scratch.y, n, scratch.coefficients);
-  CascadeWavefront<2>::Run(biquads, 16, scratch.y, n, scratch.coefficients);
-  CascadeWavefront<3>::Run(biquads, 20, scratch.y, n, scratch.coefficients);
+  CascadeWavefront<4>::Run(biquads, 8, scratch.y, n, scratch.coefficients);
+  CascadeWavefront<5>::Run(biquads, 16, scratch.y, n, scratch.coefficients);
   for (int i = 0; i < n; ++i) {
     out1[i] = scratch.y[i];
     out0[i] = scratch.y[i];
