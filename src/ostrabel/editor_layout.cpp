@@ -4,6 +4,7 @@
 #include "editor_window_factory.h"
 #include "knob_controls.h"
 #include "ostrabel.h"
+#include "status_led.h"
 #include "stomp_switch.h"
 #include "switch_controls.h"
 #include "toggle_area_control.h"
@@ -51,7 +52,7 @@ void Ostrabel::BuildEditor() {
   surface->AttachBackdrop(kBackgroundArt, "img/background.png");
 
   const IBitmapRef led = surface->LoadArtwork(kLedArt, "img/ostrabel_led.png", 2);
-  ledControl = surface->AddControl(new IBitmapControl(this, kLedX, kLedY, -1, led, BlendKindNone));
+  ledControl = surface->AddControl(new StatusLed(this, kLedX, kLedY, led));
 
   // Never painted and never hit: it holds the Effect parameter's value for the foot switch.
   auto* effectToggle = new IToggleAreaControl(this, kEffectToggleArea, kEffect);

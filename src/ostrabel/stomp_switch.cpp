@@ -3,9 +3,22 @@
 #include "graphics_base.h"
 #include "switch_controls.h"
 
+namespace {
+
+// A momentary button has no value to step: the wheel over it would otherwise
+// hold it pressed, and at the top of its range count as a press.
+class FootSwitchContact : public IContactControlNoDblClick {
+ public:
+  using IContactControlNoDblClick::IContactControlNoDblClick;
+
+  void HandleWheel(std::int32_t, std::int32_t, const IMouseKeys&, std::int32_t) override {}
+};
+
+}  // namespace
+
 StompSwitch::StompSwitch(IEffectBase* plug, IGraphicsBase* surface, std::int32_t x, std::int32_t y,
                          const IBitmapRef& artwork, IControl* target)
-    : target_(target), contact_(new IContactControlNoDblClick(plug, x, y, -1, artwork, BlendKindNone)) {
+    : target_(target), contact_(new FootSwitchContact(plug, x, y, -1, artwork, BlendKindNone)) {
   contact_->AddObserver(this);
   if (surface->AddControl(contact_) < 0) contact_ = nullptr;
 }

@@ -194,6 +194,21 @@ TEST_F(LayoutTest, APressInvertsWhatTheHostLastSet) {
   EXPECT_EQ(gHostLog, (std::vector<std::string>{"automate 5 1"}));
 }
 
+TEST_F(LayoutTest, TheMouseCannotMakeTheLedOrTheFootSwitchDisagreeWithEffect) {
+  Tick();
+  plug->Effect()->setParameter(plug->Effect(), kEffect, 0.0f);
+  Tick();
+  surface->RouteDoubleClick(110, 20, kLeft);  // on the LED, whose first value was 1
+  surface->RouteWheel(110, 20, {}, 100);
+  surface->RouteWheel(110, 245, {}, 100);  // on the foot switch
+  Tick();
+  Tick();
+  EXPECT_EQ(Effect(), 0.0);
+  EXPECT_EQ(Control(kLedIndex)->Value(), 0.0);
+  EXPECT_EQ(Control(3)->Value(), 0.0);
+  EXPECT_TRUE(gHostLog.empty());
+}
+
 TEST_F(LayoutTest, AboutPanelOpensFromItsAreaAndAnyPressInsideClosesIt) {
   IControl* about = Control(kAboutIndex);
   Tick();
