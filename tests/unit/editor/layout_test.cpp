@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "artwork_cache.h"
 #include "bitmap_control.h"
 #include "graphics_raster.h"
 #include "knob_controls.h"
@@ -115,6 +116,18 @@ TEST_F(LayoutTest, ControlsInPaintingOrder) {
   EXPECT_DOUBLE_EQ(Control(kToggleIndex)->Value(), 1.0);
   EXPECT_DOUBLE_EQ(Control(kLedIndex)->Value(), 1.0);
   EXPECT_EQ(surface->FrameRate(), 24);
+}
+
+TEST_F(LayoutTest, ASecondInstanceDecodesNoArtwork) {
+  const std::int32_t cached = ArtworkCache::Instance().Count();
+  std::unique_ptr<IEffectVST> second(CreateEffectInstance(&RecordingHost));
+  auto* secondSurface = dynamic_cast<IGraphicsRaster*>(second->Editor());
+  EXPECT_EQ(ArtworkCache::Instance().Count(), cached);
+  for (std::int32_t i : {0, 1, 3, 9})  // backdrop, LED, foot switch, about panel
+    EXPECT_EQ(static_cast<IBitmapControl*>(secondSurface->ControlAt(i))->BitmapRef().bitmap,
+              static_cast<IBitmapControl*>(surface->ControlAt(i))->BitmapRef().bitmap);
+  EXPECT_EQ(static_cast<IKnobMultiControl*>(secondSurface->ControlAt(4))->BitmapRef().bitmap,
+            static_cast<IKnobMultiControl*>(surface->ControlAt(4))->BitmapRef().bitmap);
 }
 
 TEST_F(LayoutTest, TheLinuxBuildOffersNoEditorToHostsYet) {
