@@ -23,6 +23,8 @@ OSTRABEL_PACKAGES=(
   dpkg-dev
   # the 32-bit guest
   qemu-system-x86 qemu-utils debootstrap e2fsprogs
+  # the Linux editor window (Xlib) and its tests' synthesised input (XTest)
+  libx11-dev libxtst-dev
   # a third-party Linux host for the plug-in: Ardour 7 and its headless Lua tool
   ardour
 )
