@@ -81,12 +81,14 @@ void IControl::MarkChanged(bool pushToPlug) {
 }
 
 void IControl::MarkPainted() {
-  needsPaint_ = paintAgain_.Get();
-  paintAgain_ = false;
+  needsPaint_ = paintAgain_.Exchange(false);
 }
 
+// A paint-again flag counts too: a host thread may set both flags while the
+// window thread is between reading and clearing them, and the change must
+// still reach the screen on a later tick.
 bool IControl::NeedsPaint() const {
-  return needsPaint_;
+  return needsPaint_ || paintAgain_;
 }
 
 void IControl::RequestValueEntry() {

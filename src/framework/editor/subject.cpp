@@ -13,8 +13,7 @@ void ISubject::AddObserver(IObserverInterface* observer) {
 }
 
 void ISubject::NotifyIfChanged() {
-  if (!observers_ || !changed_) return;
-  changed_ = false;
+  if (!observers_ || !changed_.Exchange(false)) return;
   const std::int32_t count = observers_->Count();
   for (std::int32_t i = 0; i < count; ++i) observers_->Get(i)->OnSubjectChanged();
 }
