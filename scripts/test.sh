@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test:
 #   the artwork regenerated against the committed PNGs, native unit and
-#   end-to-end tests, the same under AddressSanitizer/UBSan,
+#   end-to-end tests with the house-style check, the same under
+#   AddressSanitizer/UBSan,
 #   the 64-bit DLL's end-to-end tests under Wine, the DLLs' static checks,
 #   native against Windows renders bit for bit, the 32-bit DLL's tests
 #   inside the emulated guest, and the plug-in rendering inside Ardour.
@@ -27,8 +28,6 @@ run() {  # run NAME COMMAND...: runs one suite, remembers a failure
   fi
 }
 
-run "formatting" scripts/check-format.sh
-run "format check catches a misformatted line" tests/static/check-format-test.sh
 run "artwork regenerates to the committed pixels" scripts/artwork.sh --check
 run "native tests" ctest --test-dir build/native --output-on-failure -j "$jobs" -LE thirdparty
 run "sanitizer tests" ctest --test-dir build/native-asan --output-on-failure -j "$jobs" -LE attack

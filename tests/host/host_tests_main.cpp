@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--plugin=", 9) == 0) gPluginPath = argv[i] + 9;
   }
-  if (gPluginPath.empty()) {
+  if (gPluginPath.empty() && !GTEST_FLAG_GET(list_tests)) {
     std::cerr << "usage: host_tests --plugin=PATH [gtest options]\n";
     return 2;
   }

@@ -1,7 +1,5 @@
 // The pedal's sound through the entry point, held against an independent
 // implementation of the same chain, on every processing path.
-#ifdef OSTRABEL_HAVE_REFERENCE
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -144,5 +142,3 @@ TEST_F(SoundTest, BlocksBeforeAnySampleRateAreFinite) {
 }
 
 }  // namespace
-
-#endif

@@ -1,6 +1,7 @@
 // Reproduces the documented edge cases of bitmaps, compositing and drawing
 // primitives through the public header alone. Prints one line per case and
-// exits non-zero when any case fails.
+// exits non-zero when any case fails. With --list it prints the case names
+// only; with --case NAME it reports and judges that one case.
 #include "bitmap.h"
 
 #include <cstdio>
@@ -14,8 +15,15 @@
 namespace {
 
 int passed = 0, failed = 0;
+bool listing = false;
+const char* onlyCase = nullptr;  // judge this case alone
 
 void Check(const char* name, bool ok) {
+  if (listing) {
+    std::printf("%s\n", name);
+    return;
+  }
+  if (onlyCase && std::strcmp(onlyCase, name) != 0) return;
   std::printf("%s  %s\n", ok ? "PASS" : "FAIL", name);
   (ok ? passed : failed)++;
 }
@@ -70,7 +78,7 @@ void Bitmaps() {
   surface.Resize(50, 50);
   const bool kept = surface.GetRowStride() == 100 && surface.GetWidth() == 50;
   surface.Resize(120, 50);
-  Check("SystemBitmap 100x100 -> 50x50 keeps span 100; -> 120x50 has span 120", kept && surface.GetRowStride() == 120);
+  Check("SystemBitmap 100x100 -> 50x50 keeps span 100, -> 120x50 has span 120", kept && surface.GetRowStride() == 120);
   Check("SystemBitmap -> 0x10 returns false and drops the pixels", !surface.Resize(0, 10) && !surface.GetPixels());
 
   MemoryBitmap red(4, 3);
@@ -168,7 +176,7 @@ void Primitives() {
   Fill(point, 0x01010101u);
   DrawLine(&line, 0, 0, 2, 0, 0x01010101u, 0.502f, BlendCopy, false);
   PlotPixel(&point, 0, 0, 0x01010101u, 0.502f, BlendCopy);
-  Check("DrawLine 0.502: byte 1 over 1 stays 1; PlotPixel's shortcut gives 0",
+  Check("DrawLine 0.502: byte 1 over 1 stays 1, PlotPixel's shortcut gives 0",
         ReadPixel(&line, 1, 0) == 0x01010101u && ReadPixel(&point, 0, 0) == 0);
 
   MemoryBitmap r(8, 8);
@@ -229,10 +237,16 @@ void Primitives() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--list") == 0) listing = true;
+    if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc) onlyCase = argv[++i];
+  }
   Bitmaps();
   Compositing();
   Primitives();
+  if (listing) return 0;
   std::printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  // A named case that no longer exists is a failure, not an empty pass.
+  return failed == 0 && passed > 0 ? 0 : 1;
 }
