@@ -52,7 +52,7 @@ void Ostrabel::BuildEditor() {
   surface->AttachBackdrop(kBackgroundArt, "img/background.png");
 
   const IBitmapRef led = surface->LoadArtwork(kLedArt, "img/ostrabel_led.png", 2);
-  ledControl = surface->AddControl(new StatusLed(this, kLedX, kLedY, led));
+  ledControl_ = surface->AddControl(new StatusLed(this, kLedX, kLedY, led));
 
   // Never painted and never hit: it holds the Effect parameter's value for the foot switch.
   auto* effectToggle = new IToggleAreaControl(this, kEffectToggleArea, kEffect);
@@ -60,7 +60,7 @@ void Ostrabel::BuildEditor() {
   surface->HideParamControls(kEffect, true);
 
   const IBitmapRef footSwitch = surface->LoadArtwork(kFootSwitchArt, "img/ostrabel_button_01.png", 2);
-  stompSwitch = new StompSwitch(this, surface, kFootSwitchX, kFootSwitchY, footSwitch, effectToggle);
+  stompSwitch_ = new StompSwitch(this, surface, kFootSwitchX, kFootSwitchY, footSwitch, effectToggle);
 
   const IBitmapRef knob = surface->LoadArtwork(kKnobArt, "img/ostrabel_knob_02.png", 65);
   for (const KnobPlace& place : kKnobs)

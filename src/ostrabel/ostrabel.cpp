@@ -48,22 +48,22 @@ Ostrabel::Ostrabel(audioMasterCallback hostCallback) : IEffectVST(hostCallback, 
 Ostrabel::~Ostrabel() {
   // No timer tick may reach the switch once it is gone.
   if (Editor()) Editor()->CloseEditorWindow();
-  delete stompSwitch;
+  delete stompSwitch_;
 }
 
 void Ostrabel::ResetProcessing() {
-  chain.ResetProcessing(SampleRate());
+  chain_.ResetProcessing(SampleRate());
 }
 
 void Ostrabel::HandleParamChange(std::int32_t paramIndex) {
   const IParameter* param = ParamAt(paramIndex);
   if (!param) return;
-  const std::optional<double> led = chain.HandleParamChange(paramIndex, param->Value());
-  if (led && Editor() && ledControl >= 0) Editor()->ShowControlValue(ledControl, *led);
+  const std::optional<double> led = chain_.HandleParamChange(paramIndex, param->Value());
+  if (led && Editor() && ledControl_ >= 0) Editor()->ShowControlValue(ledControl_, *led);
 }
 
 void Ostrabel::ProcessBlock(double** inputs, double** outputs, std::int32_t frameCount) {
-  chain.ProcessBlock(inputs, outputs, frameCount);
+  chain_.ProcessBlock(inputs, outputs, frameCount);
 }
 
 IEffectVST* CreateEffectInstance(audioMasterCallback hostCallback) {

@@ -21,7 +21,7 @@ class Ostrabel : public IEffectVST {
   // Builds the editor's controls on a new surface and hands it to the core.
   void BuildEditor();
 
-  std::int32_t ledControl = -1;  // the editor's LED, once there is an editor
-  PedalChain chain;
-  StompSwitch* stompSwitch = nullptr;  // owned; its foot switch belongs to the editor
+  std::int32_t ledControl_ = -1;  // the editor's LED, once there is an editor
+  PedalChain chain_;
+  StompSwitch* stompSwitch_ = nullptr;  // owned; its foot switch belongs to the editor
 };
