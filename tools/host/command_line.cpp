@@ -1,6 +1,17 @@
 #include "command_line.h"
 
 #include <cstdlib>
+#include <iostream>
+
+#include "preset_io.h"
+#include "session.h"
+
+#ifndef OSTRABEL_VENDOR_VERSION
+#define OSTRABEL_VENDOR_VERSION 0
+#endif
+
+const char* const kStateOptionsUsage =
+    "  state (applied in this order): --program N, --fxb FILE, --fxp FILE, NAME=VALUE...\n";
 
 bool ParseSetting(const std::string& text, std::pair<std::string, float>* setting) {
   const std::size_t equals = text.find('=');
@@ -15,6 +26,82 @@ bool ParseSetting(const std::string& text, std::pair<std::string, float>* settin
     char* end = nullptr;
     setting->second = std::strtof(value.c_str(), &end);
     if (value.empty() || *end != '\0') return false;
+  }
+  return true;
+}
+
+bool TakeStateOption(const std::vector<std::string>& args, std::size_t* i, StateOptions* state, bool* ok) {
+  const std::string& a = args[*i];
+  const bool hasValue = *i + 1 < args.size();
+  *ok = true;
+  if (a == "--program" && hasValue) {
+    state->program = std::atoi(args[++*i].c_str());
+  } else if (a == "--fxp" && hasValue) {
+    state->fxp = args[++*i];
+  } else if (a == "--fxb" && hasValue) {
+    state->fxb = args[++*i];
+  } else if (a.rfind("--", 0) != 0 && a.find('=') != std::string::npos) {
+    std::pair<std::string, float> setting;
+    *ok = ParseSetting(a, &setting);
+    state->params.push_back(setting);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "ostrabel-host: " << message << "\n";
+  return 1;
+}
+
+bool OpenPlugin(const std::string& path, OpenedPlugin* plugin) {
+  if (!plugin->library.Load(path)) {
+    Fail(plugin->library.Error());
+    return false;
+  }
+  HostAnswers& answers = plugin->host.answers;
+  answers.productString = "ostrabel-host";
+  answers.vendorString = "tollerwyn";
+  answers.vendorVersion = OSTRABEL_VENDOR_VERSION;
+  const std::size_t slash = path.find_last_of("/\\");
+  answers.directory = slash == std::string::npos ? "." : path.substr(0, slash);
+  plugin->instance = std::make_unique<PluginInstance>(plugin->host, plugin->library.Entry());
+  if (!plugin->instance->Valid()) {
+    Fail(path + ": the entry point " + plugin->library.EntryName() + " gave no VST effect");
+    return false;
+  }
+  return true;
+}
+
+bool RefuseInstrument(OpenedPlugin& plugin) {
+  if (!(plugin->Effect()->flags & effFlagsIsSynth)) return true;
+  Fail("this plug-in is an instrument, and MIDI input is not supported yet");
+  return false;
+}
+
+bool ApplyState(PluginInstance& plugin, const StateOptions& state) {
+  if (state.program >= 0) {
+    if (state.program >= plugin.Effect()->numPrograms) {
+      Fail("no program " + std::to_string(state.program) + " (the plug-in has " +
+           std::to_string(plugin.Effect()->numPrograms) + ")");
+      return false;
+    }
+    plugin.Dispatch(effSetProgram, 0, state.program);
+  }
+  std::string error;
+  if (!state.fxb.empty() && !LoadBankFile(plugin, state.fxb, &error)) {
+    Fail(error);
+    return false;
+  }
+  if (!state.fxp.empty() && !LoadProgramFile(plugin, state.fxp, &error)) {
+    Fail(error);
+    return false;
+  }
+  std::string unknown;
+  if (!ApplyParams(plugin, state.params, &unknown)) {
+    Fail("no parameter named " + unknown);
+    return false;
   }
   return true;
 }

@@ -1,12 +1,63 @@
+// What the commands of ostrabel-host share: their table, option parsing and
+// opening a plug-in the way every command does.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "test_host.h"
+
+// One command: `ostrabel-host NAME ARGS...`. Add a row to the table in main.cpp for a new one.
+struct Command {
+  const char* name;
+  int (*run)(const std::vector<std::string>& args);
+  const char* (*usage)();
+};
+
 // NAME=VALUE with a normalised value, or On/Off for a switch.
 bool ParseSetting(const std::string& text, std::pair<std::string, float>* setting);
 
-// The render command (audio files in and out); only builds with libsndfile have it.
-int Render(const std::vector<std::string>& args);
+// The plug-in's state before anything runs, applied in this order: program, bank, program file, values.
+struct StateOptions {
+  int program = -1;
+  std::string fxp, fxb;
+  std::vector<std::pair<std::string, float>> params;
+};
+
+// Takes args[*i] (and its value) when it is a state option or NAME=VALUE; *ok false for a bad one.
+bool TakeStateOption(const std::vector<std::string>& args, std::size_t* i, StateOptions* state, bool* ok);
+extern const char* const kStateOptionsUsage;
+
+// A loaded plug-in file with one instance, answered by this program's host.
+struct OpenedPlugin {
+  PluginLibrary library;
+  TestHost host;
+  std::unique_ptr<PluginInstance> instance;
+  PluginInstance& operator*() { return *instance; }
+  PluginInstance* operator->() { return instance.get(); }
+};
+
+// Loads the file and creates an instance; prints why not and returns false otherwise.
+bool OpenPlugin(const std::string& path, OpenedPlugin* plugin);
+// Prints the message and returns false for an instrument (MIDI input is not supported yet).
+bool RefuseInstrument(OpenedPlugin& plugin);
+// Program, preset files and values; prints why not and returns false when one fails.
+bool ApplyState(PluginInstance& plugin, const StateOptions& state);
+
+int Fail(const std::string& message);  // prints "ostrabel-host: message", returns 1
+
+// The commands.
+int Info(const std::vector<std::string>& args);
+const char* InfoUsage();
+int Params(const std::vector<std::string>& args);
+const char* ParamsUsage();
+int Session(const std::vector<std::string>& args);
+const char* SessionUsage();
+int Render(const std::vector<std::string>& args);  // only builds with libsndfile render
 const char* RenderUsage();
+int SaveProgram(const std::vector<std::string>& args);
+const char* SaveProgramUsage();
+int SaveBank(const std::vector<std::string>& args);
+const char* SaveBankUsage();

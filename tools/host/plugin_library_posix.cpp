@@ -7,14 +7,14 @@ PluginLibrary::~PluginLibrary() {
 }
 
 bool PluginLibrary::Load(const std::string& path) {
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // A bare file name would send dlopen searching the library path, not the current folder.
+  const std::string where = path.find('/') == std::string::npos ? "./" + path : path;
+  handle_ = dlopen(where.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
     const char* message = dlerror();
-    error_ = message ? message : "cannot load " + path;
+    error_ = "cannot load " + path + " as a plug-in: " + (message ? message : "not a shared library");
     return false;
   }
-  entry_ = reinterpret_cast<PluginEntry>(dlsym(handle_, "VSTPluginMain"));
-  mainEntry_ = reinterpret_cast<PluginEntry>(dlsym(handle_, "main"));
-  if (!entry_) error_ = "no VSTPluginMain in " + path;
-  return entry_ != nullptr;
+  return TakeEntries(path, reinterpret_cast<PluginEntry>(dlsym(handle_, "VSTPluginMain")),
+                     reinterpret_cast<PluginEntry>(dlsym(handle_, "main")));
 }

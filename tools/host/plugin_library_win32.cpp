@@ -7,14 +7,16 @@ PluginLibrary::~PluginLibrary() {
 }
 
 bool PluginLibrary::Load(const std::string& path) {
+  // No "cannot find DLL" message boxes for a file that is not a plug-in.
+  const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HMODULE module = LoadLibraryA(path.c_str());
+  SetErrorMode(previousMode);
   if (!module) {
-    error_ = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    error_ = "cannot load " + path + " as a plug-in (Windows error " + std::to_string(GetLastError()) + ")";
     return false;
   }
   handle_ = module;
-  entry_ = reinterpret_cast<PluginEntry>(reinterpret_cast<void*>(GetProcAddress(module, "VSTPluginMain")));
-  mainEntry_ = reinterpret_cast<PluginEntry>(reinterpret_cast<void*>(GetProcAddress(module, "main")));
-  if (!entry_) error_ = "no VSTPluginMain in " + path;
-  return entry_ != nullptr;
+  return TakeEntries(path,
+                     reinterpret_cast<PluginEntry>(reinterpret_cast<void*>(GetProcAddress(module, "VSTPluginMain"))),
+                     reinterpret_cast<PluginEntry>(reinterpret_cast<void*>(GetProcAddress(module, "main"))));
 }

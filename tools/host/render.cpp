@@ -12,42 +12,42 @@
 #include <string>
 #include <vector>
 
+#include "block_runner.h"
+#include "channel_map.h"
 #include "command_line.h"
-#include "session.h"
-#include "test_host.h"
 
 namespace {
 
 struct RenderOptions {
   std::string plugin, input, output;
-  SessionSettings settings;
+  std::int32_t blockSize = 512;
+  ProcessPath path = ProcessPath::Auto;
+  MonoInput mono = MonoInput::All;
+  OutputChoice outputs = OutputChoice::All;
+  StateOptions state;
 };
 
 bool ParseRender(const std::vector<std::string>& args, RenderOptions* options) {
   std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  bool ok = true;
+  for (std::size_t i = 0; i < args.size() && ok; ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    bool ok = true;
     if (a == "--block" && hasValue) {
-      options->settings.blockSize = std::atoi(args[++i].c_str());
-      ok = options->settings.blockSize > 0;
+      options->blockSize = std::atoi(args[++i].c_str());
+      ok = options->blockSize > 0;
     } else if (a == "--path" && hasValue) {
-      options->settings.path = ParsePath(args[++i], &ok);
-    } else if (a == "--program" && hasValue) {
-      options->settings.program = std::atoi(args[++i].c_str());
-    } else if (a.rfind("--", 0) == 0) {
-      ok = false;
-    } else if (a.find('=') != std::string::npos) {
-      std::pair<std::string, float> setting;
-      ok = ParseSetting(a, &setting);
-      options->settings.params.push_back(setting);
-    } else {
+      options->path = ParsePath(args[++i], &ok);
+    } else if (a == "--mono-input" && hasValue) {
+      ok = ParseMonoInput(args[++i], &options->mono);
+    } else if (a == "--outputs" && hasValue) {
+      ok = ParseOutputChoice(args[++i], &options->outputs);
+    } else if (!TakeStateOption(args, &i, &options->state, &ok)) {
+      ok = a.rfind("--", 0) != 0;
       positional.push_back(a);
     }
-    if (!ok) return false;
   }
-  if (positional.size() != 3) return false;
+  if (!ok || positional.size() != 3) return false;
   options->plugin = positional[0];
   options->input = positional[1];
   options->output = positional[2];
@@ -63,111 +63,123 @@ int OutputFormat(const std::string& path, int inputFormat) {
   return inputFormat;
 }
 
+bool ReadPlanes(const std::string& path, SF_INFO* info, Planes* planes) {
+  SNDFILE* in = sf_open(path.c_str(), SFM_READ, info);
+  if (!in) {
+    Fail("cannot read " + path + ": " + sf_strerror(nullptr));
+    return false;
+  }
+  const sf_count_t frames = info->frames;
+  const int channels = info->channels;
+  if (frames < 0 || frames > INT32_MAX) {
+    sf_close(in);
+    Fail(path + " is too long");
+    return false;
+  }
+  std::vector<double> interleaved(static_cast<std::size_t>(frames * channels));
+  const sf_count_t read = sf_readf_double(in, interleaved.data(), frames);
+  sf_close(in);
+  if (read != frames) {
+    Fail(path + " could not be read whole");
+    return false;
+  }
+  planes->assign(static_cast<std::size_t>(channels), std::vector<double>(static_cast<std::size_t>(frames)));
+  for (sf_count_t i = 0; i < frames; ++i) {
+    for (int c = 0; c < channels; ++c) (*planes)[c][i] = interleaved[i * channels + c];
+  }
+  return true;
+}
+
+bool WritePlanes(const std::string& path, int sampleRate, int inputFormat, const Planes& planes,
+                 const std::vector<int>& sources) {
+  SF_INFO info{};
+  info.samplerate = sampleRate;
+  info.channels = static_cast<int>(sources.size());
+  info.format = OutputFormat(path, inputFormat);
+  if (!sf_format_check(&info)) {
+    Fail("cannot write " + std::to_string(info.channels) + " channels into " + path +
+         " in its format; use a .wav file or --outputs stereo");
+    return false;
+  }
+  SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!out) {
+    Fail("cannot write " + path + ": " + sf_strerror(nullptr));
+    return false;
+  }
+  const std::size_t frames = planes.empty() ? 0 : planes[0].size();
+  std::vector<double> interleaved(frames * sources.size());
+  for (std::size_t i = 0; i < frames; ++i) {
+    for (std::size_t c = 0; c < sources.size(); ++c) interleaved[i * sources.size() + c] = planes[sources[c]][i];
+  }
+  sf_command(out, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  const sf_count_t written = sf_writef_double(out, interleaved.data(), static_cast<sf_count_t>(frames));
+  sf_close(out);
+  if (written != static_cast<sf_count_t>(frames)) {
+    Fail(path + " could not be written whole");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* RenderUsage() {
-  return "  ostrabel-host render PLUGIN IN OUT [--block N] [--path double|float|accumulate] [--program N]\n"
-         "                       [NAME=VALUE...]\n"
-         "      an audio file through the plug-in (WAV, FLAC, AIFF by OUT's extension)\n";
+  return "  ostrabel-host render PLUGIN IN OUT [--block N] [--path auto|double|float|accumulate]\n"
+         "                       [--mono-input all|first] [--outputs all|stereo] [state]\n"
+         "      an audio file through the plug-in (WAV, FLAC, AIFF by OUT's extension); file channel i\n"
+         "      feeds input i, a mono file every input (or only the first), inputs beyond the file are\n"
+         "      silent; every output is written (or only the first two); auto takes the double path\n"
+         "      when the plug-in has one, else single precision\n";
 }
 
 int Render(const std::vector<std::string>& args) {
   RenderOptions options;
   if (!ParseRender(args, &options)) {
-    std::cerr << "usage:\n" << RenderUsage();
+    std::cerr << "usage:\n" << RenderUsage() << kStateOptionsUsage;
     return 2;
   }
+  OpenedPlugin plugin;
+  if (!OpenPlugin(options.plugin, &plugin) || !RefuseInstrument(plugin)) return 1;
+  const AEffect& effect = *plugin->Effect();
+  ProcessPath path;
+  std::string error;
+  if (!ResolvePath(effect, options.path, &path, &error)) return Fail(error);
+  if (effect.numOutputs <= 0) return Fail("the plug-in has no audio outputs: nothing to render");
+
   SF_INFO inInfo{};
-  SNDFILE* in = sf_open(options.input.c_str(), SFM_READ, &inInfo);
-  if (!in) {
-    std::cerr << "ostrabel-host: cannot read " << options.input << ": " << sf_strerror(nullptr) << "\n";
-    return 1;
-  }
-  const sf_count_t frames = inInfo.frames;
-  const int channels = inInfo.channels;
-  std::vector<double> interleaved(static_cast<std::size_t>(frames * channels));
-  const sf_count_t read = sf_readf_double(in, interleaved.data(), frames);
-  sf_close(in);
-  if (read != frames || frames > INT32_MAX) {
-    std::cerr << "ostrabel-host: " << options.input << " could not be read whole\n";
-    return 1;
-  }
-  // Mono files feed the left input only; files with more channels give their first two.
-  std::vector<double> left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames), 0.0);
-  for (sf_count_t i = 0; i < frames; ++i) {
-    left[i] = interleaved[i * channels];
-    if (channels > 1) right[i] = interleaved[i * channels + 1];
+  Planes input;
+  if (!ReadPlanes(options.input, &inInfo, &input)) return 1;
+  const std::size_t frames = input.empty() ? 0 : input[0].size();
+  if (inInfo.channels > std::max(effect.numInputs, 1) && effect.numInputs >= 0) {
+    std::cerr << "ostrabel-host: note: the plug-in has " << effect.numInputs << " input(s); channels beyond that of "
+              << options.input << " are not used\n";
   }
 
-  PluginLibrary library;
-  if (!library.Load(options.plugin)) {
-    std::cerr << "ostrabel-host: " << library.Error() << "\n";
-    return 1;
-  }
-  TestHost host;
-  host.recording = false;
-  PluginInstance plugin(host, library.Entry());
-  if (!plugin.Valid()) {
-    std::cerr << "ostrabel-host: the plug-in returned no effect\n";
-    return 1;
-  }
-  options.settings.sampleRate = inInfo.samplerate;
-  plugin.Start(options.settings.sampleRate, options.settings.blockSize);
-  if (options.settings.program >= 0) plugin.Dispatch(effSetProgram, 0, options.settings.program);
-  std::string unknown;
-  if (!ApplyParams(plugin, options.settings.params, &unknown)) {
-    std::cerr << "ostrabel-host: no parameter named " << unknown << "\n";
-    return 1;
-  }
+  plugin.host.recording = false;
+  plugin->Start(inInfo.samplerate, options.blockSize);
+  if (!ApplyState(*plugin, options.state)) return 1;
+  BlockRunner runner(*plugin, path, options.blockSize);
+  const std::vector<int> inputSources = InputSources(inInfo.channels, runner.NumInputs(), options.mono);
+  Planes output(static_cast<std::size_t>(runner.NumOutputs()), std::vector<double>(frames, 0.0));
 
-  // Process in slices of about a second so that long files show progress.
+  // Slices of about a second, so that long files show progress.
   const auto start = std::chrono::steady_clock::now();
-  std::vector<double> outLeft, outRight;
-  outLeft.reserve(left.size());
-  outRight.reserve(right.size());
-  const std::size_t slice =
-      static_cast<std::size_t>(inInfo.samplerate) / options.settings.blockSize * options.settings.blockSize +
-      options.settings.blockSize;
-  const bool showProgress = frames > 30 * static_cast<sf_count_t>(inInfo.samplerate);
-  for (std::size_t first = 0; first < left.size(); first += slice) {
-    const std::size_t n = std::min(slice, left.size() - first);
-    std::vector<double> l(left.begin() + first, left.begin() + first + n),
-        r(right.begin() + first, right.begin() + first + n);
-    std::vector<double> ol, orr;
-    RunSession(plugin, options.settings, l, r, &ol, &orr);
-    outLeft.insert(outLeft.end(), ol.begin(), ol.end());
-    outRight.insert(outRight.end(), orr.begin(), orr.end());
-    if (showProgress) {
-      std::fprintf(stderr, "\rrendering %3d%%", static_cast<int>(100.0 * (first + n) / left.size()));
-    }
+  const std::size_t slice = std::max<std::size_t>(static_cast<std::size_t>(inInfo.samplerate), 1);
+  const bool showProgress = frames > 30 * slice;
+  for (std::size_t first = 0; first < frames; first += slice) {
+    const std::size_t n = std::min(slice, frames - first);
+    runner.Run(input, inputSources, first, n, &output);
+    if (showProgress) std::fprintf(stderr, "\rrendering %3d%%", static_cast<int>(100.0 * (first + n) / frames));
   }
   if (showProgress) std::fprintf(stderr, "\n");
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  plugin->Stop();
 
-  SF_INFO outInfo{};
-  outInfo.samplerate = inInfo.samplerate;
-  outInfo.channels = 2;
-  outInfo.format = OutputFormat(options.output, inInfo.format);
-  if (!sf_format_check(&outInfo)) outInfo.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SNDFILE* out = sf_open(options.output.c_str(), SFM_WRITE, &outInfo);
-  if (!out) {
-    std::cerr << "ostrabel-host: cannot write " << options.output << ": " << sf_strerror(nullptr) << "\n";
-    return 1;
-  }
-  std::vector<double> stereo(outLeft.size() * 2);
-  for (std::size_t i = 0; i < outLeft.size(); ++i) {
-    stereo[2 * i] = outLeft[i];
-    stereo[2 * i + 1] = outRight[i];
-  }
-  sf_command(out, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  const sf_count_t written = sf_writef_double(out, stereo.data(), static_cast<sf_count_t>(outLeft.size()));
-  sf_close(out);
-  if (written != static_cast<sf_count_t>(outLeft.size())) {
-    std::cerr << "ostrabel-host: " << options.output << " could not be written whole\n";
-    return 1;
-  }
+  const std::vector<int> outputSources = OutputSources(runner.NumOutputs(), options.outputs);
+  if (!WritePlanes(options.output, inInfo.samplerate, inInfo.format, output, outputSources)) return 1;
   const double audioSeconds = double(frames) / inInfo.samplerate;
-  std::printf("rendered %s: %.2f s of audio at %d Hz in %.3f s (%.0fx realtime)\n", options.output.c_str(),
-              audioSeconds, inInfo.samplerate, seconds, seconds > 0 ? audioSeconds / seconds : 0.0);
+  std::printf("rendered %s: %.2f s of audio at %d Hz, %zu channel(s), %s path, in %.3f s (%.0fx realtime)\n",
+              options.output.c_str(), audioSeconds, inInfo.samplerate, outputSources.size(), PathName(path), seconds,
+              seconds > 0 ? audioSeconds / seconds : 0.0);
   return 0;
 }

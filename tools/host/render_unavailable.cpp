@@ -1,10 +1,7 @@
-#include <iostream>
-
 #include "command_line.h"
 
 int Render(const std::vector<std::string>&) {
-  std::cerr << "ostrabel-host: this build has no audio-file support; use the native build to render\n";
-  return 1;
+  return Fail("this build has no audio-file support; use the native build to render");
 }
 
 const char* RenderUsage() {

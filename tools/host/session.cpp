@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include "channel_map.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -47,46 +49,29 @@ bool ApplyParams(PluginInstance& plugin, const std::vector<std::pair<std::string
   return true;
 }
 
-void RunSession(PluginInstance& plugin, const SessionSettings& settings, const std::vector<double>& left,
+bool RunAllOutputs(PluginInstance& plugin, const SessionSettings& settings, const std::vector<double>& left,
+                   const std::vector<double>& right, Planes* outputs, std::string* error) {
+  ProcessPath path;
+  if (!ResolvePath(*plugin.Effect(), settings.path, &path, error)) return false;
+  const std::size_t frames = std::min(left.size(), right.size());
+  BlockRunner runner(plugin, path, settings.blockSize);
+  const Planes sources = {left, right};
+  outputs->assign(static_cast<std::size_t>(runner.NumOutputs()), std::vector<double>(frames, 0.0));
+  runner.Run(sources, InputSources(2, runner.NumInputs(), MonoInput::All), 0, frames, outputs);
+  return true;
+}
+
+bool RunSession(PluginInstance& plugin, const SessionSettings& settings, const std::vector<double>& left,
                 const std::vector<double>& right, std::vector<double>* outLeft, std::vector<double>* outRight) {
-  const std::int32_t frames = static_cast<std::int32_t>(std::min(left.size(), right.size()));
-  outLeft->assign(static_cast<std::size_t>(frames), 0.0);
-  outRight->assign(static_cast<std::size_t>(frames), 0.0);
-  const std::int32_t block = std::max(settings.blockSize, 1);
-  std::vector<float> fin[2] = {std::vector<float>(block), std::vector<float>(block)};
-  std::vector<float> fout[2] = {std::vector<float>(block), std::vector<float>(block)};
-  std::vector<double> din[2] = {std::vector<double>(block), std::vector<double>(block)};
-  std::vector<double> dout[2] = {std::vector<double>(block), std::vector<double>(block)};
-  for (std::int32_t start = 0; start < frames; start += block) {
-    const std::int32_t n = std::min(block, frames - start);
-    if (settings.path == ProcessPath::Double) {
-      std::memcpy(din[0].data(), left.data() + start, sizeof(double) * n);
-      std::memcpy(din[1].data(), right.data() + start, sizeof(double) * n);
-      double* in[2] = {din[0].data(), din[1].data()};
-      double* out[2] = {dout[0].data(), dout[1].data()};
-      plugin.ProcessDouble(in, out, n);
-      std::memcpy(outLeft->data() + start, dout[0].data(), sizeof(double) * n);
-      std::memcpy(outRight->data() + start, dout[1].data(), sizeof(double) * n);
-    } else {
-      for (std::int32_t i = 0; i < n; ++i) {
-        fin[0][i] = static_cast<float>(left[start + i]);
-        fin[1][i] = static_cast<float>(right[start + i]);
-        fout[0][i] = 0.0f;
-        fout[1][i] = 0.0f;
-      }
-      float* in[2] = {fin[0].data(), fin[1].data()};
-      float* out[2] = {fout[0].data(), fout[1].data()};
-      if (settings.path == ProcessPath::Float) {
-        plugin.ProcessReplacing(in, out, n);
-      } else {
-        plugin.ProcessAccumulating(in, out, n);
-      }
-      for (std::int32_t i = 0; i < n; ++i) {
-        (*outLeft)[start + i] = fout[0][i];
-        (*outRight)[start + i] = fout[1][i];
-      }
-    }
-  }
+  const std::size_t frames = std::min(left.size(), right.size());
+  Planes outputs;
+  std::string error;
+  const bool ran = RunAllOutputs(plugin, settings, left, right, &outputs, &error);
+  outLeft->assign(frames, 0.0);
+  outRight->assign(frames, 0.0);
+  if (ran && !outputs.empty()) *outLeft = outputs[0];
+  if (ran && outputs.size() > 1) *outRight = outputs[1];
+  return ran;
 }
 
 std::uint64_t Fingerprint(const std::vector<double>& samples) {
@@ -97,13 +82,4 @@ std::uint64_t Fingerprint(const std::vector<double>& samples) {
     for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
   }
   return hash;
-}
-
-ProcessPath ParsePath(const std::string& name, bool* ok) {
-  *ok = true;
-  if (name == "double") return ProcessPath::Double;
-  if (name == "float") return ProcessPath::Float;
-  if (name == "accumulate") return ProcessPath::Accumulate;
-  *ok = false;
-  return ProcessPath::Double;
 }

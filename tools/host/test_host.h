@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "vst/vst_abi.h"
 #include "plugin_library.h"
+#include "vst/vst_abi.h"
 
 struct HostCall {
   VstInt32 opcode;
@@ -15,15 +15,20 @@ struct HostCall {
   VstIntPtr value;
   float opt;
   std::string text;  // the text argument, for calls that carry one
+  VstIntPtr result;  // what the host answered
 };
 
 // What the host answers; tests change these to play other hosts.
 struct HostAnswers {
   std::string productString = "Ostrabel Test Host";
+  std::string vendorString = "tollerwyn";
   VstIntPtr vendorVersion = 10203;
   bool giveTimeInfo = true;
-  VstTimeInfo timeInfo{};
+  double tempo = 120.0;
+  VstInt32 timeSigNumerator = 4;
+  VstInt32 timeSigDenominator = 4;
   VstIntPtr processEventsResult = 1;
+  std::string directory;  // the plug-in's folder, for audioMasterGetDirectory; empty answers 0
 };
 
 class PluginInstance;
@@ -46,11 +51,32 @@ class TestHost {
 
   std::size_t Count(VstInt32 opcode) const;
 
+  // The transport: stopped at 0 until blocks run; every processed block moves it on.
+  void SetSampleRate(double sampleRate) { sampleRate_ = sampleRate; }
+  void SetBlockSize(std::int32_t blockSize) { blockSize_ = blockSize; }
+  double SampleRate() const { return sampleRate_; }
+  double SamplePosition() const { return position_; }
+  void Rewind();
+  void BeginBlock() { processing_ = true; }
+  void EndBlock(std::int32_t frames);
+
+  // The answer to audioMasterCanDo: 1 for what this host does, -1 for what it knows and does not, 0 otherwise.
+  static VstIntPtr CanDo(const char* capability);
+
   static VstIntPtr VSTCALLBACK Callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                         float opt);
 
  private:
-  VstIntPtr Answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+  VstIntPtr Answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+  const VstTimeInfo* FillTimeInfo();
+
+  double sampleRate_ = 44100.0;
+  std::int32_t blockSize_ = 1024;
+  double position_ = 0.0;
+  bool playing_ = false;
+  bool transportChanged_ = true;
+  bool processing_ = false;
+  VstTimeInfo timeInfo_{};
 };
 
 // One plug-in instance driven through its effect record.
@@ -61,11 +87,14 @@ class PluginInstance {
   PluginInstance(const PluginInstance&) = delete;
   PluginInstance& operator=(const PluginInstance&) = delete;
 
+  // False when the entry point gave nothing, or something without the effect record's magic.
   bool Valid() const { return effect_ != nullptr; }
   AEffect* Effect() const { return effect_; }
 
   // Open, sample rate, block size, processing on: what a host does before audio.
   void Start(double sampleRate, std::int32_t blockSize);
+  // Processing off: what a host does after the last block.
+  void Stop();
   void Close();
 
   VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
@@ -80,15 +109,25 @@ class PluginInstance {
   std::vector<std::uint8_t> GetChunk(bool bank);
   VstIntPtr SetChunk(const std::vector<std::uint8_t>& bytes, bool bank);
 
+  // The audio callbacks; each block moves the host's transport on.
   void ProcessReplacing(float** in, float** out, VstInt32 frames) {
+    host_.BeginBlock();
     effect_->processReplacing(effect_, in, out, frames);
+    host_.EndBlock(frames);
   }
-  void ProcessAccumulating(float** in, float** out, VstInt32 frames) { effect_->process(effect_, in, out, frames); }
+  void ProcessAccumulating(float** in, float** out, VstInt32 frames) {
+    host_.BeginBlock();
+    effect_->process(effect_, in, out, frames);
+    host_.EndBlock(frames);
+  }
   void ProcessDouble(double** in, double** out, VstInt32 frames) {
+    host_.BeginBlock();
     effect_->processDoubleReplacing(effect_, in, out, frames);
+    host_.EndBlock(frames);
   }
 
  private:
   TestHost& host_;
   AEffect* effect_ = nullptr;
+  bool started_ = false;
 };
