@@ -2,7 +2,8 @@
 # Sets up the machine, builds everything and runs every test:
 #   the artwork regenerated against the committed PNGs, native unit and
 #   end-to-end tests with the house-style check, the same under
-#   AddressSanitizer/UBSan,
+#   AddressSanitizer/UBSan, the sanitizer build's ostrabel-host against
+#   third-party plug-ins,
 #   the 64-bit DLL's end-to-end tests under Wine, the DLLs' static checks,
 #   native against Windows renders bit for bit, the 32-bit DLL's tests
 #   inside the emulated guest, and the plug-in rendering inside Ardour.
@@ -30,7 +31,8 @@ run() {  # run NAME COMMAND...: runs one suite, remembers a failure
 
 run "artwork regenerates to the committed pixels" scripts/artwork.sh --check
 run "native tests" ctest --test-dir build/native --output-on-failure -j "$jobs" -LE thirdparty
-run "sanitizer tests" ctest --test-dir build/native-asan --output-on-failure -j "$jobs" -LE attack
+run "sanitizer tests" ctest --test-dir build/native-asan --output-on-failure -j "$jobs" -LE "attack|vstplugins"
+run "third-party plug-ins through ostrabel-host" ctest --test-dir build/native-asan --output-on-failure -j "$jobs" -L vstplugins
 # Hostile hosts: a seeded random host and instance cycles under AddressSanitizer,
 # UBSan and LeakSanitizer, three threads at once under ThreadSanitizer.
 run "attack battery" scripts/attack.sh

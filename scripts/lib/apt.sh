@@ -27,6 +27,8 @@ OSTRABEL_PACKAGES=(
   libx11-dev libxtst-dev
   # a third-party Linux host for the plug-in: Ardour 7 and its headless Lua tool
   ardour
+  # third-party VST 2.4 plug-ins ostrabel-host is tested against; nm for their exports
+  lsp-plugins-vst dpf-plugins-vst zam-plugins binutils
 )
 
 # The release the machine runs (bookworm on Debian 12).

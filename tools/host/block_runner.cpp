@@ -27,8 +27,8 @@ void BlockRunner::Allocate(Buffers<Sample>* buffers, std::int32_t count, std::in
   }
 }
 
-void BlockRunner::Run(const Planes& sources, const std::vector<int>& inputSources, std::size_t first,
-                      std::size_t count, Planes* outputs) {
+void BlockRunner::Run(const Planes& sources, const std::vector<int>& inputSources, std::size_t first, std::size_t count,
+                      Planes* outputs) {
   for (std::size_t done = 0; done < count;) {
     const auto n = static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(blockSize_), count - done));
     if (path_ == ProcessPath::Double) {
@@ -42,8 +42,7 @@ void BlockRunner::Run(const Planes& sources, const std::vector<int>& inputSource
 
 template <typename Sample>
 void BlockRunner::RunBlock(Buffers<Sample>& in, Buffers<Sample>& out, const Planes& sources,
-                           const std::vector<int>& inputSources, std::size_t start, std::int32_t n,
-                           Planes* outputs) {
+                           const std::vector<int>& inputSources, std::size_t start, std::int32_t n, Planes* outputs) {
   for (std::int32_t c = 0; c < numInputs_; ++c) {
     Sample* buffer = in.pointers[c];
     const int source = c < static_cast<std::int32_t>(inputSources.size()) ? inputSources[c] : -1;

@@ -55,7 +55,7 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-bool OpenPlugin(const std::string& path, OpenedPlugin* plugin) {
+bool OpenPlugin(const std::string& path, OpenedPlugin* plugin, double sampleRate, std::int32_t blockSize) {
   if (!plugin->library.Load(path)) {
     Fail(plugin->library.Error());
     return false;
@@ -66,6 +66,9 @@ bool OpenPlugin(const std::string& path, OpenedPlugin* plugin) {
   answers.vendorVersion = OSTRABEL_VENDOR_VERSION;
   const std::size_t slash = path.find_last_of("/\\");
   answers.directory = slash == std::string::npos ? "." : path.substr(0, slash);
+  // Plug-ins ask for these while they are being created, before the host has started them.
+  plugin->host.SetSampleRate(sampleRate);
+  plugin->host.SetBlockSize(blockSize);
   plugin->instance = std::make_unique<PluginInstance>(plugin->host, plugin->library.Entry());
   if (!plugin->instance->Valid()) {
     Fail(path + ": the entry point " + plugin->library.EntryName() + " gave no VST effect");

@@ -39,8 +39,10 @@ struct OpenedPlugin {
   PluginInstance* operator->() { return instance.get(); }
 };
 
-// Loads the file and creates an instance; prints why not and returns false otherwise.
-bool OpenPlugin(const std::string& path, OpenedPlugin* plugin);
+// Loads the file and creates an instance, the host already answering with the rate and block
+// size it will start it at; prints why not and returns false otherwise.
+bool OpenPlugin(const std::string& path, OpenedPlugin* plugin, double sampleRate = 44100.0,
+                std::int32_t blockSize = 512);
 // Prints the message and returns false for an instrument (MIDI input is not supported yet).
 bool RefuseInstrument(OpenedPlugin& plugin);
 // Program, preset files and values; prints why not and returns false when one fails.

@@ -29,8 +29,8 @@ int Save(const std::vector<std::string>& args, bool bank, const char* usage) {
   plugin->Start(44100.0, 512);
   if (!ApplyState(*plugin, state)) return 1;
   std::string error;
-  const bool saved = bank ? SaveBankFile(*plugin, form, positional[1], &error)
-                          : SaveProgramFile(*plugin, form, positional[1], &error);
+  const bool saved =
+      bank ? SaveBankFile(*plugin, form, positional[1], &error) : SaveProgramFile(*plugin, form, positional[1], &error);
   return saved ? 0 : Fail(error);
 }
 

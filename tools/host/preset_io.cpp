@@ -21,8 +21,8 @@ std::string IdText(VstInt32 id) {
 
 bool SamePlugin(const AEffect& effect, VstInt32 fxId, std::string* error) {
   if (fxId == effect.uniqueID) return true;
-  *error = "it was saved from the plug-in with id '" + IdText(fxId) + "', not this one ('" + IdText(effect.uniqueID) +
-           "')";
+  *error =
+      "it was saved from the plug-in with id '" + IdText(fxId) + "', not this one ('" + IdText(effect.uniqueID) + "')";
   return false;
 }
 

@@ -138,18 +138,19 @@ int Render(const std::vector<std::string>& args) {
     std::cerr << "usage:\n" << RenderUsage() << kStateOptionsUsage;
     return 2;
   }
+  SF_INFO inInfo{};
+  Planes input;
+  if (!ReadPlanes(options.input, &inInfo, &input)) return 1;
+  const std::size_t frames = input.empty() ? 0 : input[0].size();
   OpenedPlugin plugin;
-  if (!OpenPlugin(options.plugin, &plugin) || !RefuseInstrument(plugin)) return 1;
+  if (!OpenPlugin(options.plugin, &plugin, inInfo.samplerate, options.blockSize) || !RefuseInstrument(plugin)) {
+    return 1;
+  }
   const AEffect& effect = *plugin->Effect();
   ProcessPath path;
   std::string error;
   if (!ResolvePath(effect, options.path, &path, &error)) return Fail(error);
   if (effect.numOutputs <= 0) return Fail("the plug-in has no audio outputs: nothing to render");
-
-  SF_INFO inInfo{};
-  Planes input;
-  if (!ReadPlanes(options.input, &inInfo, &input)) return 1;
-  const std::size_t frames = input.empty() ? 0 : input[0].size();
   if (inInfo.channels > std::max(effect.numInputs, 1) && effect.numInputs >= 0) {
     std::cerr << "ostrabel-host: note: the plug-in has " << effect.numInputs << " input(s); channels beyond that of "
               << options.input << " are not used\n";

@@ -52,7 +52,9 @@ int Session(const std::vector<std::string>& args) {
   // Set before the plug-in is loaded, as a host that changes the FPU control word would.
   if (x87 && !SetX87Precision(x87)) return Fail("--x87 takes 24, 53 or 64 (on x86 machines)");
   OpenedPlugin plugin;
-  if (!OpenPlugin(positional[0], &plugin) || !RefuseInstrument(plugin)) return 1;
+  if (!OpenPlugin(positional[0], &plugin, settings.sampleRate, settings.blockSize) || !RefuseInstrument(plugin)) {
+    return 1;
+  }
   plugin->Start(settings.sampleRate, settings.blockSize);
   if (!ApplyState(*plugin, state)) return 1;
   const std::vector<double> left = MakeTestSignal(settings.frames, 1, 0.5);

@@ -74,14 +74,21 @@ void TestHost::EndBlock(std::int32_t frames) {
 
 VstIntPtr TestHost::CanDo(const char* capability) {
   if (!capability) return 0;
-  static const char* const kDoes[] = {"sendVstTimeInfo", "startStopProcess", "receiveVstEvents",
-                                      "receiveVstMidiEvent"};
-  static const char* const kDoesNot[] = {
-      "sendVstEvents",    "sendVstMidiEvent", "sendVstMidiEventFlagIsRealtime",
-      "reportConnectionChanges", "acceptIOChanges",  "sizeWindow",
-      "offline",          "openFileSelector", "closeFileSelector",
-      "editFile",         "shellCategory",    "supplyIdle",
-      "asyncProcessing",  "supportShell"};
+  static const char* const kDoes[] = {"sendVstTimeInfo", "startStopProcess", "receiveVstEvents", "receiveVstMidiEvent"};
+  static const char* const kDoesNot[] = {"sendVstEvents",
+                                         "sendVstMidiEvent",
+                                         "sendVstMidiEventFlagIsRealtime",
+                                         "reportConnectionChanges",
+                                         "acceptIOChanges",
+                                         "sizeWindow",
+                                         "offline",
+                                         "openFileSelector",
+                                         "closeFileSelector",
+                                         "editFile",
+                                         "shellCategory",
+                                         "supplyIdle",
+                                         "asyncProcessing",
+                                         "supportShell"};
   for (const char* text : kDoes) {
     if (std::strcmp(capability, text) == 0) return 1;
   }
