@@ -252,6 +252,21 @@ TEST(AudioPathTest, ChosenFromTheFlags) {
   }
 }
 
+TEST(AudioPathTest, DamagedChannelCountsAreRefused) {
+  const struct {
+    VstInt32 inputs, outputs;
+    bool usable;
+  } cases[] = {{0, 1, true},   {2, 98, true},    {1024, 1024, true},
+               {-1, 2, false}, {2, 1025, false}, {2, 0x7FFFFFFF, false}};
+  for (const auto& c : cases) {
+    AEffect effect{};
+    effect.numInputs = c.inputs;
+    effect.numOutputs = c.outputs;
+    std::string error;
+    EXPECT_EQ(ChannelCountsUsable(effect, &error), c.usable) << c.inputs << " " << c.outputs;
+  }
+}
+
 TEST(ChannelMapTest, FileChannelsToInputs) {
   const struct {
     int fileChannels, numInputs;

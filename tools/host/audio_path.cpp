@@ -48,6 +48,15 @@ bool ResolvePath(const AEffect& effect, ProcessPath requested, ProcessPath* reso
   return true;
 }
 
+bool ChannelCountsUsable(const AEffect& effect, std::string* error) {
+  const auto usable = [](VstInt32 n) { return n >= 0 && n <= kMaxChannels; };
+  if (usable(effect.numInputs) && usable(effect.numOutputs)) return true;
+  *error = "the plug-in declares " + std::to_string(effect.numInputs) + " inputs and " +
+           std::to_string(effect.numOutputs) + " outputs; at most " + std::to_string(kMaxChannels) +
+           " of each are handled";
+  return false;
+}
+
 ProcessPath ParsePath(const std::string& name, bool* ok) {
   *ok = true;
   if (name == "auto") return ProcessPath::Auto;

@@ -11,5 +11,10 @@ enum class ProcessPath { Auto, Double, Float, Accumulate };
 // accumulating callback only when asked for. False, with a message, for a path the plug-in lacks.
 bool ResolvePath(const AEffect& effect, ProcessPath requested, ProcessPath* resolved, std::string* error);
 
+// False, with a message, for channel counts no host could hand buffers for (negative, or more
+// than kMaxChannels), which only a damaged effect record declares.
+constexpr VstInt32 kMaxChannels = 1024;
+bool ChannelCountsUsable(const AEffect& effect, std::string* error);
+
 ProcessPath ParsePath(const std::string& name, bool* ok);
 const char* PathName(ProcessPath path);

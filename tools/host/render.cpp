@@ -149,7 +149,7 @@ int Render(const std::vector<std::string>& args) {
   const AEffect& effect = *plugin->Effect();
   ProcessPath path;
   std::string error;
-  if (!ResolvePath(effect, options.path, &path, &error)) return Fail(error);
+  if (!ChannelCountsUsable(effect, &error) || !ResolvePath(effect, options.path, &path, &error)) return Fail(error);
   if (effect.numOutputs <= 0) return Fail("the plug-in has no audio outputs: nothing to render");
   if (inInfo.channels > std::max(effect.numInputs, 1) && effect.numInputs >= 0) {
     std::cerr << "ostrabel-host: note: the plug-in has " << effect.numInputs << " input(s); channels beyond that of "

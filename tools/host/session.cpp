@@ -52,7 +52,9 @@ bool ApplyParams(PluginInstance& plugin, const std::vector<std::pair<std::string
 bool RunAllOutputs(PluginInstance& plugin, const SessionSettings& settings, const std::vector<double>& left,
                    const std::vector<double>& right, Planes* outputs, std::string* error) {
   ProcessPath path;
-  if (!ResolvePath(*plugin.Effect(), settings.path, &path, error)) return false;
+  if (!ChannelCountsUsable(*plugin.Effect(), error) || !ResolvePath(*plugin.Effect(), settings.path, &path, error)) {
+    return false;
+  }
   const std::size_t frames = std::min(left.size(), right.size());
   BlockRunner runner(plugin, path, settings.blockSize);
   const Planes sources = {left, right};
