@@ -12,7 +12,14 @@ bool PluginLibrary::Load(const std::string& path) {
   HMODULE module = LoadLibraryA(path.c_str());
   SetErrorMode(previousMode);
   if (!module) {
-    error_ = "cannot load " + path + " as a plug-in (Windows error " + std::to_string(GetLastError()) + ")";
+    const DWORD code = GetLastError();
+    std::string why = "Windows error " + std::to_string(code);
+    if (code == ERROR_BAD_EXE_FORMAT) {
+      why = sizeof(void*) == 8 ? "not a 64-bit DLL" : "not a 32-bit DLL";
+    } else if (code == ERROR_MOD_NOT_FOUND) {
+      why = "the file or a DLL it needs is missing";
+    }
+    error_ = "cannot load " + path + " as a plug-in: " + why;
     return false;
   }
   handle_ = module;
