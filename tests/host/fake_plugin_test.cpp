@@ -282,6 +282,13 @@ TEST(ChannelMapTest, FileChannelsToInputs) {
   }
 }
 
+TEST(ChannelMapTest, MonoFilesFeedTheFirstInputOfPlugInsThatCanWorkInMono) {
+  EXPECT_EQ(ResolveMonoInput(MonoInput::Auto, effFlagsCanReplacing | effFlagsCanMono), MonoInput::First);
+  EXPECT_EQ(ResolveMonoInput(MonoInput::Auto, effFlagsCanReplacing), MonoInput::All);
+  EXPECT_EQ(ResolveMonoInput(MonoInput::All, effFlagsCanMono), MonoInput::All);
+  EXPECT_EQ(ResolveMonoInput(MonoInput::First, 0), MonoInput::First);
+}
+
 TEST(ChannelMapTest, OutputsToFileChannels) {
   EXPECT_EQ(OutputSources(18, OutputChoice::All).size(), 18u);
   EXPECT_EQ(OutputSources(18, OutputChoice::Stereo), (std::vector<int>{0, 1}));

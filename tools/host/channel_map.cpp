@@ -2,16 +2,23 @@
 
 #include <algorithm>
 
+#include "vst/vst_abi.h"
+
 std::vector<int> InputSources(int fileChannels, int numInputs, MonoInput mono) {
   std::vector<int> sources(static_cast<std::size_t>(std::max(numInputs, 0)), -1);
   for (int i = 0; i < numInputs; ++i) {
     if (fileChannels == 1) {
-      sources[i] = (mono == MonoInput::All || i == 0) ? 0 : -1;
+      sources[i] = (mono != MonoInput::First || i == 0) ? 0 : -1;
     } else if (i < fileChannels) {
       sources[i] = i;
     }
   }
   return sources;
+}
+
+MonoInput ResolveMonoInput(MonoInput mono, int effectFlags) {
+  if (mono != MonoInput::Auto) return mono;
+  return (effectFlags & effFlagsCanMono) ? MonoInput::First : MonoInput::All;
 }
 
 std::vector<int> OutputSources(int numOutputs, OutputChoice choice) {
@@ -23,7 +30,9 @@ std::vector<int> OutputSources(int numOutputs, OutputChoice choice) {
 }
 
 bool ParseMonoInput(const std::string& name, MonoInput* mono) {
-  if (name == "all") {
+  if (name == "auto") {
+    *mono = MonoInput::Auto;
+  } else if (name == "all") {
     *mono = MonoInput::All;
   } else if (name == "first") {
     *mono = MonoInput::First;

@@ -22,7 +22,7 @@ struct RenderOptions {
   std::string plugin, input, output;
   std::int32_t blockSize = 512;
   ProcessPath path = ProcessPath::Auto;
-  MonoInput mono = MonoInput::All;
+  MonoInput mono = MonoInput::Auto;
   OutputChoice outputs = OutputChoice::All;
   StateOptions state;
 };
@@ -125,11 +125,11 @@ bool WritePlanes(const std::string& path, int sampleRate, int inputFormat, const
 
 const char* RenderUsage() {
   return "  ostrabel-host render PLUGIN IN OUT [--block N] [--path auto|double|float|accumulate]\n"
-         "                       [--mono-input all|first] [--outputs all|stereo] [state]\n"
+         "                       [--mono-input auto|all|first] [--outputs all|stereo] [state]\n"
          "      an audio file through the plug-in (WAV, FLAC, AIFF by OUT's extension); file channel i\n"
-         "      feeds input i, a mono file every input (or only the first), inputs beyond the file are\n"
-         "      silent; every output is written (or only the first two); auto takes the double path\n"
-         "      when the plug-in has one, else single precision\n";
+         "      feeds input i, inputs beyond the file are silent; a mono file feeds every input, or only\n"
+         "      the first (auto: the first when the plug-in can work in mono); every output is written\n"
+         "      (or only the first two); the auto path is double precision when the plug-in has it\n";
 }
 
 int Render(const std::vector<std::string>& args) {
@@ -160,7 +160,8 @@ int Render(const std::vector<std::string>& args) {
   plugin->Start(inInfo.samplerate, options.blockSize);
   if (!ApplyState(*plugin, options.state)) return 1;
   BlockRunner runner(*plugin, path, options.blockSize);
-  const std::vector<int> inputSources = InputSources(inInfo.channels, runner.NumInputs(), options.mono);
+  const std::vector<int> inputSources =
+      InputSources(inInfo.channels, runner.NumInputs(), ResolveMonoInput(options.mono, effect.flags));
   Planes output(static_cast<std::size_t>(runner.NumOutputs()), std::vector<double>(frames, 0.0));
 
   // Slices of about a second, so that long files show progress.
