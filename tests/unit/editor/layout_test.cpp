@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "artwork_cache.h"
@@ -264,6 +265,30 @@ TEST_F(LayoutTest, KnobGesturesReachTheHost) {
   surface->RouteDoubleClick(30, 130, kLeft);
   EXPECT_DOUBLE_EQ(plug->ParamAt(0)->Value(), 0.5);
   EXPECT_EQ(gHostLog, (std::vector<std::string>{"automate 1 0.51", "automate 0 0.5"}));
+}
+
+// A host automating Level on its own thread while the window's timer ticks:
+// the surface takes no lock, yet the last value always reaches the screen.
+TEST_F(LayoutTest, AutomationFromAnotherThreadEndsOnTheScreen) {
+  AEffect* effect = plug->Effect();
+  float last = 0.0f;
+  std::thread hostThread([&] {
+    for (int i = 1; i <= 3000; ++i) effect->setParameter(effect, 0, last = float(i % 97) / 96.0f);
+  });
+  for (int i = 0; i < 3000; ++i) Tick();
+  hostThread.join();
+  Tick();
+  Tick();
+
+  std::unique_ptr<IEffectVST> calm(CreateEffectInstance(&RecordingHost));
+  auto* calmSurface = dynamic_cast<IGraphicsRaster*>(calm->Editor());
+  calm->Effect()->setParameter(calm->Effect(), 0, last);
+  IRectangle area;
+  calmSurface->CollectDirtyArea(area);
+  calmSurface->PaintArea(area);
+  for (std::int32_t y = 106; y < 156; ++y)
+    for (std::int32_t x = 6; x < 56; ++x)
+      ASSERT_EQ(ReadPixel(surface->Backing(), x, y), ReadPixel(calmSurface->Backing(), x, y)) << x << "," << y;
 }
 
 // The picture a host would see first, composed here straight from the
