@@ -1,6 +1,8 @@
 #include "effect_base.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "effect_editor.h"
@@ -30,6 +32,21 @@ IEffectBase::IEffectBase(const EffectDescription& description)
     DestroyAll();
     throw;
   }
+}
+
+// The block is over-allocated from the C heap; the address malloc gave sits
+// just before the aligned start, where operator delete finds it.
+void* IEffectBase::operator new(std::size_t size) {
+  void* raw = std::malloc(size + kInstanceAlignment + sizeof(void*));
+  if (!raw) throw std::bad_alloc();
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*);
+  void* aligned = reinterpret_cast<void*>((first + kInstanceAlignment - 1) & ~std::uintptr_t(kInstanceAlignment - 1));
+  static_cast<void**>(aligned)[-1] = raw;
+  return aligned;
+}
+
+void IEffectBase::operator delete(void* memory) noexcept {
+  if (memory) std::free(static_cast<void**>(memory)[-1]);
 }
 
 IEffectBase::~IEffectBase() {

@@ -4,6 +4,7 @@
 // effect overrides the processing ones.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -25,6 +26,13 @@ class IEffectBase {
   explicit IEffectBase(const EffectDescription& description);
   virtual ~IEffectBase();
   IEffectBase(const IEffectBase&) = delete;
+
+  // Instances take their memory aligned to kInstanceAlignment: effects keep
+  // vector-aligned sample buffers inside, which the compiler reads with
+  // aligned loads, while the 32-bit Windows runtime's heap gives only 8 bytes.
+  static constexpr std::size_t kInstanceAlignment = 64;
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory) noexcept;
   IEffectBase& operator=(const IEffectBase&) = delete;
 
   // Processing, overridden by the effect. The binding and the core call these

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "vst_fixtures.h"
 
 namespace {
@@ -111,6 +115,19 @@ TEST_F(RecordTest, CloseDestroysTheInstanceAndItsEditor) {
   EXPECT_EQ(plugin.Dispatch(effClose), 0);
   plugin.record = nullptr;
   EXPECT_TRUE(destroyed);
+}
+
+// Effects keep vector-aligned buffers inside the instance; the heap of the
+// 32-bit Windows runtime aligns to 8 bytes only, so every instance, whatever
+// the heap, starts on the instance alignment.
+TEST(InstanceMemoryTest, InstancesStartOnTheInstanceAlignment) {
+  FakeHost host;
+  std::vector<std::unique_ptr<Plugin>> plugins;
+  for (int i = 0; i < 16; ++i) {
+    plugins.push_back(std::make_unique<Plugin>());
+    const auto address = reinterpret_cast<std::uintptr_t>(static_cast<IEffectBase*>(plugins.back()->fx));
+    EXPECT_EQ(address % IEffectBase::kInstanceAlignment, 0u) << i;
+  }
 }
 
 }  // namespace
