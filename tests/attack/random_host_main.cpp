@@ -110,10 +110,13 @@ class Session {
   }
 
   void RandomOpcode() {
-    // Every opcode but effClose and the editor window's, plus ones the standard does not have.
+    // Every opcode but effClose, plus ones the standard does not have.
     VstInt32 opcode = VstInt32(rng_.Below(80)) - 5;
-    if (opcode == effClose || opcode == effEditOpen || opcode == effEditClose) opcode = effIdle;
+    if (opcode == effClose) opcode = effIdle;
     switch (opcode) {
+      case effEditOpen:  // without a parent window: a junk one would be no window at all
+        Dispatch(opcode, JunkInt32(rng_), JunkIntPtr(rng_), nullptr, JunkFloat(rng_));
+        break;
       case effSetProgramName: {
         // Host names up to 1000 bytes; shorter than the standard's 24 only with a terminator.
         const std::size_t length = std::size_t(rng_.Below(rng_.Percent(50) ? 30 : 1001));
