@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test:
-#   the artwork regenerated against the committed PNGs, native unit and
-#   end-to-end tests with the house-style check, the same under
-#   AddressSanitizer/UBSan, the sanitizer build's ostrabel-host against
-#   third-party plug-ins,
+#   the artwork regenerated against the committed PNGs, the house style,
+#   native unit and end-to-end tests, the same under AddressSanitizer/UBSan,
+#   the sanitizer build's ostrabel-host against third-party plug-ins,
 #   the 64-bit DLL's end-to-end tests under Wine, the DLLs' static checks,
 #   native against Windows renders bit for bit, the 32-bit DLL's tests
 #   inside the emulated guest, and the plug-in rendering inside Ardour.
