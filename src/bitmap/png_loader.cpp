@@ -26,9 +26,9 @@ struct MemoryReader {
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
   auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-  std::memset(out, 0, count);
   const std::size_t take = std::min<std::size_t>(count, reader->left);
   std::memcpy(out, reader->next, take);
+  std::memset(out + take, 0, count - take);
   reader->next += take;
   reader->left -= take;
 }
