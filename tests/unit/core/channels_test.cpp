@@ -38,27 +38,27 @@ TEST(ChannelsTest, ConfigurationsAndLegalIO) {
 class ChannelsFixture : public ::testing::Test {
  protected:
   ChannelsFixture() {
-    effect.ConnectInputs(0, 2, true);
-    effect.ConnectOutputs(0, 2, true);
-    effect.ChangeBlockSize(8);
-    effect.processor = [this](double** in, double** out, std::int32_t n) {
-      seenInputs.assign(in, in + 2);
-      seenOutputs.assign(out, out + 2);
-      firstSamples.clear();
+    effect_.ConnectInputs(0, 2, true);
+    effect_.ConnectOutputs(0, 2, true);
+    effect_.ChangeBlockSize(8);
+    effect_.processor = [this](double** in, double** out, std::int32_t n) {
+      seenInputs_.assign(in, in + 2);
+      seenOutputs_.assign(out, out + 2);
+      firstSamples_.clear();
       for (int c = 0; c < 2; ++c) {
-        for (int s = 0; s < 4; ++s) firstSamples.push_back(in[c] ? in[c][s] : -99.0);
+        for (int s = 0; s < 4; ++s) firstSamples_.push_back(in[c] ? in[c][s] : -99.0);
       }
       for (int c = 0; c < 2; ++c) {
         if (!out[c]) continue;  // a connected output the test never bound
-        for (int s = 0; s < n; ++s) out[c][s] = outputValue(c, s, in[c] ? in[c][s] : 0.0);
+        for (int s = 0; s < n; ++s) out[c][s] = outputValue_(c, s, in[c] ? in[c][s] : 0.0);
       }
     };
   }
 
-  std::function<double(int, int, double)> outputValue = [](int, int, double in) { return in; };
-  CoreEffect effect{0, "1-1 2-2", 1};
-  std::vector<double*> seenInputs, seenOutputs;
-  std::vector<double> firstSamples;
+  std::function<double(int, int, double)> outputValue_ = [](int, int, double in) { return in; };
+  CoreEffect effect_{0, "1-1 2-2", 1};
+  std::vector<double*> seenInputs_, seenOutputs_;
+  std::vector<double> firstSamples_;
 };
 
 TEST_F(ChannelsFixture, DisconnectedInputTakesNoHostPointer) {
@@ -66,27 +66,27 @@ TEST_F(ChannelsFixture, DisconnectedInputTakesNoHostPointer) {
   double b[8] = {};
   double* inputs[] = {a};
   double* outputs[] = {b, b};
-  effect.ConnectInputs(0, 1, false);
-  EXPECT_FALSE(effect.IsInputConnected(0));
-  EXPECT_TRUE(effect.IsInputConnected(1));
-  effect.BindInputBuffers(0, 2, inputs, 0);
-  effect.BindOutputBuffers(0, 2, outputs, 0, 8);
-  effect.RunBlock(8);
-  EXPECT_EQ(seenInputs[1], a);  // host pointer 0 goes to the first connected channel
-  ASSERT_NE(seenInputs[0], nullptr);
-  EXPECT_NE(seenInputs[0], a);
-  EXPECT_EQ(firstSamples, (std::vector<double>{0, 0, 0, 0, 1, 2, 3, 4}));  // channel 0 reads its own zeros
+  effect_.ConnectInputs(0, 1, false);
+  EXPECT_FALSE(effect_.IsInputConnected(0));
+  EXPECT_TRUE(effect_.IsInputConnected(1));
+  effect_.BindInputBuffers(0, 2, inputs, 0);
+  effect_.BindOutputBuffers(0, 2, outputs, 0, 8);
+  effect_.RunBlock(8);
+  EXPECT_EQ(seenInputs_[1], a);  // host pointer 0 goes to the first connected channel
+  ASSERT_NE(seenInputs_[0], nullptr);
+  EXPECT_NE(seenInputs_[0], a);
+  EXPECT_EQ(firstSamples_, (std::vector<double>{0, 0, 0, 0, 1, 2, 3, 4}));  // channel 0 reads its own zeros
 }
 
 TEST_F(ChannelsFixture, DoubleBuffersArePassedThroughAtTheOffset) {
   double a[12] = {}, b[12] = {}, x[12] = {}, y[12] = {};
   double* inputs[] = {a, b};
   double* outputs[] = {x, y};
-  effect.BindInputBuffers(0, 2, inputs, 3);
-  effect.BindOutputBuffers(0, 2, outputs, 3, 8);
-  effect.RunBlock(8);
-  EXPECT_EQ(seenInputs, (std::vector<double*>{a + 3, b + 3}));
-  EXPECT_EQ(seenOutputs, (std::vector<double*>{x + 3, y + 3}));
+  effect_.BindInputBuffers(0, 2, inputs, 3);
+  effect_.BindOutputBuffers(0, 2, outputs, 3, 8);
+  effect_.RunBlock(8);
+  EXPECT_EQ(seenInputs_, (std::vector<double*>{a + 3, b + 3}));
+  EXPECT_EQ(seenOutputs_, (std::vector<double*>{x + 3, y + 3}));
 }
 
 TEST_F(ChannelsFixture, ConnectClipsTheChannelRange) {
@@ -99,13 +99,13 @@ TEST_F(ChannelsFixture, ConnectClipsTheChannelRange) {
                {2, 5, true, true},
                {INT32_MAX, INT32_MAX, true, true}};
   for (const auto& c : cases) {
-    effect.ConnectInputs(0, 2, true);
-    effect.ConnectInputs(c.first, c.count, false);
-    EXPECT_EQ(effect.IsInputConnected(0), c.input0) << c.first << "+" << c.count;
-    EXPECT_EQ(effect.IsInputConnected(1), c.input1) << c.first << "+" << c.count;
+    effect_.ConnectInputs(0, 2, true);
+    effect_.ConnectInputs(c.first, c.count, false);
+    EXPECT_EQ(effect_.IsInputConnected(0), c.input0) << c.first << "+" << c.count;
+    EXPECT_EQ(effect_.IsInputConnected(1), c.input1) << c.first << "+" << c.count;
   }
-  EXPECT_FALSE(effect.IsInputConnected(2));
-  EXPECT_FALSE(effect.IsOutputConnected(-1));
+  EXPECT_FALSE(effect_.IsInputConnected(2));
+  EXPECT_FALSE(effect_.IsOutputConnected(-1));
 }
 
 // A disconnected input reads silence, whatever its scratch held while the
@@ -113,8 +113,8 @@ TEST_F(ChannelsFixture, ConnectClipsTheChannelRange) {
 TEST_F(ChannelsFixture, DisconnectedInputReadsSilenceAtEveryBlockSize) {
   float a[8] = {0.5f, 0.25f, 0.125f, 0.1f, 1, 1, 1, 1};
   float* inputs[] = {a, a};
-  effect.BindInputBuffers(0, 2, inputs, 0, 8);  // converted into both channels' scratch
-  effect.ConnectInputs(0, 1, false);
+  effect_.BindInputBuffers(0, 2, inputs, 0, 8);  // converted into both channels' scratch
+  effect_.ConnectInputs(0, 1, false);
   const struct {
     std::int32_t size;
     std::int32_t expectedBlockSize;
@@ -125,17 +125,17 @@ TEST_F(ChannelsFixture, DisconnectedInputReadsSilenceAtEveryBlockSize) {
       {16, 16},               // new size
   };
   for (const auto& c : cases) {
-    effect.ChangeBlockSize(c.size);
-    EXPECT_EQ(effect.BlockSize(), c.expectedBlockSize) << c.size;
-    effect.RunBlock(4);
-    EXPECT_EQ(std::vector<double>(firstSamples.begin(), firstSamples.begin() + 4), std::vector<double>(4, 0.0))
+    effect_.ChangeBlockSize(c.size);
+    EXPECT_EQ(effect_.BlockSize(), c.expectedBlockSize) << c.size;
+    effect_.RunBlock(4);
+    EXPECT_EQ(std::vector<double>(firstSamples_.begin(), firstSamples_.begin() + 4), std::vector<double>(4, 0.0))
         << c.size;
   }
 }
 
 TEST_F(ChannelsFixture, FloatOutputsSkipDisconnectedChannels) {
   const float sentinel = -7.0f;
-  outputValue = [](int c, int s, double) { return 10.0 * (c + 1) + s; };
+  outputValue_ = [](int c, int s, double) { return 10.0 * (c + 1) + s; };
   for (int disconnected : {0, 1}) {
     SCOPED_TRACE(disconnected);
     float in[8] = {};
@@ -144,11 +144,11 @@ TEST_F(ChannelsFixture, FloatOutputsSkipDisconnectedChannels) {
     std::fill(y, y + 8, sentinel);
     float* inputs[] = {in, in};
     float* outputs[] = {x, y};
-    effect.ConnectOutputs(0, 2, true);
-    effect.ConnectOutputs(disconnected, 1, false);
-    effect.BindInputBuffers(0, 2, inputs, 0, 4);
-    effect.BindOutputBuffers(0, 2, outputs, 0);
-    effect.RunBlockFloat(4);
+    effect_.ConnectOutputs(0, 2, true);
+    effect_.ConnectOutputs(disconnected, 1, false);
+    effect_.BindInputBuffers(0, 2, inputs, 0, 4);
+    effect_.BindOutputBuffers(0, 2, outputs, 0);
+    effect_.RunBlockFloat(4);
     const float expected = disconnected == 0 ? 20.0f : 10.0f;  // host buffer 0 goes to the connected channel
     EXPECT_EQ(std::vector<float>(x, x + 5),
               (std::vector<float>{expected, expected + 1, expected + 2, expected + 3, sentinel}));
@@ -162,12 +162,12 @@ TEST_F(ChannelsFixture, FloatPathConvertsExactlyAndRoundsOnce) {
   float y[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   float* inputs[] = {in, in};
   float* outputs[] = {x, y};
-  outputValue = [](int, int, double v) { return v + 0.1; };
-  effect.BindInputBuffers(0, 2, inputs, 0, 4);
-  effect.BindOutputBuffers(0, 2, outputs, 0);
-  effect.RunBlockFloat(4);
+  outputValue_ = [](int, int, double v) { return v + 0.1; };
+  effect_.BindInputBuffers(0, 2, inputs, 0, 4);
+  effect_.BindOutputBuffers(0, 2, outputs, 0);
+  effect_.RunBlockFloat(4);
   for (int s = 0; s < 4; ++s) {
-    EXPECT_EQ(firstSamples[s], double(in[s]));  // widening is exact
+    EXPECT_EQ(firstSamples_[s], double(in[s]));  // widening is exact
     EXPECT_EQ(x[s], float(double(in[s]) + 0.1));
     EXPECT_EQ(y[s], float(double(in[s]) + 0.1));  // replaced, not added
   }
@@ -180,9 +180,9 @@ TEST_F(ChannelsFixture, AccumulatingPathAddsToTheHostBuffers) {
   float y[4] = {1.0f, -1.0f, 3.0f, 0.0f};
   float* inputs[] = {in, silence};
   float* outputs[] = {x, y};
-  effect.BindInputBuffers(0, 2, inputs, 0, 4);
-  effect.BindOutputBuffers(0, 2, outputs, 0);
-  effect.RunBlockAccumulating(4);
+  effect_.BindInputBuffers(0, 2, inputs, 0, 4);
+  effect_.BindOutputBuffers(0, 2, outputs, 0);
+  effect_.RunBlockAccumulating(4);
   EXPECT_EQ(std::vector<float>(x, x + 4), (std::vector<float>{0.75f, 0.0f, 0.25f, 0.375f}));
   EXPECT_EQ(std::vector<float>(y, y + 4), (std::vector<float>{1.0f, -1.0f, 3.0f, 0.0f}));  // silence adds nothing
 }

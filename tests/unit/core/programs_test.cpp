@@ -13,11 +13,11 @@ namespace {
 // Six parameters (five knobs and the on/off switch) and a handful of slots.
 class ProgramsTest : public ::testing::Test {
  protected:
-  ProgramsTest() { effect.DefinePedalParams(); }
+  ProgramsTest() { effect_.DefinePedalParams(); }
 
-  Bytes SlotBytes(std::int32_t index) const { return ChunkBytes(effect.ProgramAt(index)->values); }
+  Bytes SlotBytes(std::int32_t index) const { return ChunkBytes(effect_.ProgramAt(index)->values); }
 
-  CoreEffect effect{6, "1-1 2-2", 4};
+  CoreEffect effect_{6, "1-1 2-2", 4};
 };
 
 TEST_F(ProgramsTest, NewSlotsAreNumberedAndUninitialised) {
@@ -62,16 +62,16 @@ TEST_F(ProgramsTest, AddProgramTakesOneValuePerParameter) {
 }
 
 TEST_F(ProgramsTest, AddDefaultProgramsFillsTheRemainingSlotsWithCurrentValues) {
-  effect.AddProgram("Init", {0.5, 0.5, 0.5, 0.5, 0.5, 1.0});
-  effect.ParamAt(0)->SetFromNormalized(0.25);
-  effect.ParamAt(5)->SetFromNormalized(0.0);
-  effect.AddDefaultPrograms("Init", 10);  // three slots left: the other repetitions do nothing
+  effect_.AddProgram("Init", {0.5, 0.5, 0.5, 0.5, 0.5, 1.0});
+  effect_.ParamAt(0)->SetFromNormalized(0.25);
+  effect_.ParamAt(5)->SetFromNormalized(0.0);
+  effect_.AddDefaultPrograms("Init", 10);  // three slots left: the other repetitions do nothing
 
   const Bytes current = Join({kQuarter, kHalf, kHalf, kHalf, kHalf, kZero});
   EXPECT_EQ(SlotBytes(0), Join({kHalf, kHalf, kHalf, kHalf, kHalf, kOne}));
   for (int i = 1; i < 4; ++i) {
-    EXPECT_STREQ(effect.GetProgramName(i), "Init");
-    EXPECT_TRUE(effect.ProgramAt(i)->initialised);
+    EXPECT_STREQ(effect_.GetProgramName(i), "Init");
+    EXPECT_TRUE(effect_.ProgramAt(i)->initialised);
     EXPECT_EQ(SlotBytes(i), current) << i;
   }
 
@@ -99,33 +99,33 @@ TEST_F(ProgramsTest, EnsureOneProgramOnlyWhenThereAreNoSlots) {
 }
 
 TEST_F(ProgramsTest, SelectingAFilledSlotLoadsItsValues) {
-  effect.AddProgram("Init", {0.5, 0.5, 0.5, 0.5, 0.5, 1.0});
-  effect.AddProgram("Crunch", {0.25, 0.75, 0.0, 1.0, 0.5, 0.0});
+  effect_.AddProgram("Init", {0.5, 0.5, 0.5, 0.5, 0.5, 1.0});
+  effect_.AddProgram("Crunch", {0.25, 0.75, 0.0, 1.0, 0.5, 0.0});
   auto* editor = new FakeEditor(10, 20);
-  effect.AttachEditor(editor);
+  effect_.AttachEditor(editor);
   editor->shown.clear();
 
-  EXPECT_TRUE(effect.SelectProgram(1));
-  EXPECT_EQ(effect.CurrentProgram(), 1);
-  EXPECT_EQ(effect.Values(), (std::vector<double>{0.25, 0.75, 0.0, 1.0, 0.5, 0.0}));
-  EXPECT_EQ(effect.changes, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_TRUE(effect_.SelectProgram(1));
+  EXPECT_EQ(effect_.CurrentProgram(), 1);
+  EXPECT_EQ(effect_.Values(), (std::vector<double>{0.25, 0.75, 0.0, 1.0, 0.5, 0.0}));
+  EXPECT_EQ(effect_.changes, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
   // the editor is shown real values, parameter by parameter
   ASSERT_EQ(editor->shown.size(), 6u);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(editor->shown[i].param, i);
-    EXPECT_EQ(editor->shown[i].value, effect.Values()[i]);
+    EXPECT_EQ(editor->shown[i].value, effect_.Values()[i]);
     EXPECT_FALSE(editor->shown[i].isNormalized);
   }
 }
 
 TEST_F(ProgramsTest, SelectingOutOfRangeChangesNothing) {
-  effect.AddDefaultPrograms("Init", 4);
-  effect.ParamAt(0)->SetFromNormalized(0.25);
+  effect_.AddDefaultPrograms("Init", 4);
+  effect_.ParamAt(0)->SetFromNormalized(0.25);
   for (std::int32_t outside : {-1, 4, INT32_MAX}) {
-    EXPECT_FALSE(effect.SelectProgram(outside));
-    EXPECT_EQ(effect.CurrentProgram(), 0);
-    EXPECT_TRUE(effect.changes.empty());
-    EXPECT_EQ(effect.ParamAt(0)->Value(), 0.25);
+    EXPECT_FALSE(effect_.SelectProgram(outside));
+    EXPECT_EQ(effect_.CurrentProgram(), 0);
+    EXPECT_TRUE(effect_.changes.empty());
+    EXPECT_EQ(effect_.ParamAt(0)->Value(), 0.25);
   }
 }
 
@@ -155,7 +155,7 @@ TEST_F(ProgramsTest, FirstSelectionOfAnEmptySlotMakesAUserPreset) {
 }
 
 TEST_F(ProgramsTest, StoreCurrentProgramReplacesValuesAndRenamesOnlyWithAName) {
-  effect.AddDefaultPrograms("Init", 4);
+  effect_.AddDefaultPrograms("Init", 4);
   const struct {
     const char* name;
     const char* expectedName;
@@ -163,14 +163,14 @@ TEST_F(ProgramsTest, StoreCurrentProgramReplacesValuesAndRenamesOnlyWithAName) {
   double knob = 0.0;
   for (const auto& c : cases) {
     knob += 0.25;
-    effect.ParamAt(0)->SetFromNormalized(knob);
-    effect.StoreCurrentProgram(c.name);
-    EXPECT_STREQ(effect.GetProgramName(0), c.expectedName);
+    effect_.ParamAt(0)->SetFromNormalized(knob);
+    effect_.StoreCurrentProgram(c.name);
+    EXPECT_STREQ(effect_.GetProgramName(0), c.expectedName);
     StateChunk expected;
-    for (double v : effect.Values()) expected.AppendDouble(v);
+    for (double v : effect_.Values()) expected.AppendDouble(v);
     EXPECT_EQ(SlotBytes(0), ChunkBytes(expected));  // 48 bytes: replaced, not appended
   }
-  EXPECT_STREQ(effect.GetProgramName(1), "Init");
+  EXPECT_STREQ(effect_.GetProgramName(1), "Init");
 }
 
 TEST_F(ProgramsTest, AttachEditorShowsNormalisedValuesAndTheCoreOwnsIt) {
@@ -194,27 +194,27 @@ TEST_F(ProgramsTest, AttachEditorShowsNormalisedValuesAndTheCoreOwnsIt) {
 }
 
 TEST_F(ProgramsTest, SetParameterFromGuiTellsTheHostTheControlsValue) {
-  effect.SetParameterFromGUI(5, 0.7);
-  EXPECT_EQ(effect.ParamAt(5)->Value(), 1.0);
-  ASSERT_EQ(effect.notified.size(), 1u);
-  EXPECT_EQ(effect.notified[0].first, 5);
-  EXPECT_EQ(effect.notified[0].second, 0.7);
-  EXPECT_EQ(effect.changes, std::vector<std::int32_t>{5});
+  effect_.SetParameterFromGUI(5, 0.7);
+  EXPECT_EQ(effect_.ParamAt(5)->Value(), 1.0);
+  ASSERT_EQ(effect_.notified.size(), 1u);
+  EXPECT_EQ(effect_.notified[0].first, 5);
+  EXPECT_EQ(effect_.notified[0].second, 0.7);
+  EXPECT_EQ(effect_.changes, std::vector<std::int32_t>{5});
 
-  effect.notified.clear();
-  effect.changes.clear();
-  effect.SetParameterFromGUI(0, std::nan(""));
-  EXPECT_EQ(effect.ParamAt(0)->Value(), 0.5);
-  EXPECT_TRUE(effect.notified.empty());
-  EXPECT_TRUE(effect.changes.empty());
+  effect_.notified.clear();
+  effect_.changes.clear();
+  effect_.SetParameterFromGUI(0, std::nan(""));
+  EXPECT_EQ(effect_.ParamAt(0)->Value(), 0.5);
+  EXPECT_TRUE(effect_.notified.empty());
+  EXPECT_TRUE(effect_.changes.empty());
 
-  effect.SetParameterFromGUI(0, 1.5);
-  EXPECT_EQ(effect.ParamAt(0)->Value(), 1.0);
-  effect.SetParameterFromGUI(1, -0.5);
-  EXPECT_EQ(effect.ParamAt(1)->Value(), 0.0);
-  ASSERT_EQ(effect.notified.size(), 2u);
-  EXPECT_EQ(effect.notified[0].second, 1.0);
-  EXPECT_EQ(effect.notified[1].second, 0.0);
+  effect_.SetParameterFromGUI(0, 1.5);
+  EXPECT_EQ(effect_.ParamAt(0)->Value(), 1.0);
+  effect_.SetParameterFromGUI(1, -0.5);
+  EXPECT_EQ(effect_.ParamAt(1)->Value(), 0.0);
+  ASSERT_EQ(effect_.notified.size(), 2u);
+  EXPECT_EQ(effect_.notified[0].second, 1.0);
+  EXPECT_EQ(effect_.notified[1].second, 0.0);
 }
 
 }  // namespace

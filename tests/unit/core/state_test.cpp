@@ -72,14 +72,14 @@ struct StateEffect : CoreEffect {
 
 class StateTest : public ::testing::Test {
  protected:
-  StateEffect effect;
+  StateEffect effect_;
 };
 
 TEST_F(StateTest, SerializeWritesEveryValueAsLittleEndianDouble) {
-  effect.ParamAt(5)->SetFromNormalized(1.0);
-  effect.ParamAt(4)->SetFromNormalized(0.0);
+  effect_.ParamAt(5)->SetFromNormalized(1.0);
+  effect_.ParamAt(4)->SetFromNormalized(0.0);
   StateChunk chunk;
-  EXPECT_TRUE(effect.SerializeParamValues(chunk));
+  EXPECT_TRUE(effect_.SerializeParamValues(chunk));
   const Bytes minus24 = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x38, 0xC0};
   EXPECT_EQ(ChunkBytes(chunk), Join({kHalf, kHalf, kHalf, kHalf, minus24, kOne}));
 
