@@ -4,6 +4,8 @@
 // and block calls, holding its lock around each.
 #pragma once
 
+#include <cstdint>
+#include <new>
 #include <optional>
 
 #include "biquad_bank.h"
@@ -103,5 +105,12 @@ class PedalChain {
   double toneValues[3] = {0.5, 0.5, 0.5};  // Low, Mid, High as last handed in
   double highGainDrive = 0.0;              // per block: the clippers' input gains
   double doubleClipGain = 0.0;
-  ChunkScratch scratch;
+  // A host's heap may place the instance at any 8-byte boundary (a 32-bit
+  // one does), so the working buffers, which the SSE2 loops address as
+  // 16-byte units, start at the first 16-byte boundary of their storage.
+  alignas(8) unsigned char scratchStorage[sizeof(ChunkScratch) + 15];
+  ChunkScratch& Scratch() {
+    const std::uintptr_t aligned = (reinterpret_cast<std::uintptr_t>(scratchStorage) + 15) & ~std::uintptr_t{15};
+    return *std::launder(reinterpret_cast<ChunkScratch*>(aligned));
+  }
 };

@@ -116,12 +116,14 @@ void RunSteps(Loop& loop, int begin, int end) {
 
 // The stages one sample at a time, for the edge steps.
 void PedalChain::InputStage(int m) {
+  ChunkScratch& scratch = Scratch();
   const double x = scratch.x[m];
   scratch.sh[2 * m] = biquads.RunSection(kInputLowPass, x);
   scratch.sh[2 * m + 1] = biquads.RunSection(kGainHighPass, x);
 }
 
 void PedalChain::SplitStage(int m) {
+  ChunkScratch& scratch = Scratch();
   const double s = scratch.sh[2 * m];
   scratch.bl[2 * m] = biquads.RunSection(kBlendLowPass, s);
   scratch.bl[2 * m + 1] = biquads.RunSection(kGainLowPass, scratch.sh[2 * m + 1]);
@@ -131,6 +133,7 @@ void PedalChain::SplitStage(int m) {
 }
 
 void PedalChain::DoubleClipTailStage(int m) {
+  ChunkScratch& scratch = Scratch();
   const double d2 = SoftClip(scratch.d1[m]);
   const double mid = lowPasses.RunLowPass(2, d2) + 1e-20;
   const double k = d2 - highPasses.RunLowPass(2, d2) + 1e-20;
@@ -138,6 +141,7 @@ void PedalChain::DoubleClipTailStage(int m) {
 }
 
 void PedalChain::ClipStage(int m) {
+  ChunkScratch& scratch = Scratch();
   const double b = scratch.bl[2 * m];
   const double h = (b - highPasses.RunLowPass(0, b) + 1e-20) * 32.4;
   const double blend = b + SoftClip(h);
@@ -147,6 +151,7 @@ void PedalChain::ClipStage(int m) {
 }
 
 void PedalChain::LevelStage(int m) {
+  ChunkScratch& scratch = Scratch();
   const double bandsIn = scratch.f[2 * m + 1];
   const double b = biquads.RunSection(kBlendShelf, scratch.f[2 * m]);
   const double band9700 = biquads.RunSection(kBand9700, bandsIn);
@@ -157,6 +162,7 @@ void PedalChain::LevelStage(int m) {
 }
 
 void PedalChain::RunSplitLoop(int n) {
+  ChunkScratch& scratch = Scratch();
   auto edge = [&](int t) {
     if (t < n) InputStage(t);
     if (t - 1 >= 0 && t - 1 < n) SplitStage(t - 1);
@@ -188,6 +194,7 @@ void PedalChain::RunSplitLoop(int n) {
 }
 
 void PedalChain::RunMixLoop(int n) {
+  ChunkScratch& scratch = Scratch();
   auto edge = [&](int t) {
     if (t < n) ClipStage(t);
     if (t - 1 >= 0 && t - 1 < n) LevelStage(t - 1);
@@ -215,6 +222,7 @@ void PedalChain::RunMixLoop(int n) {
 
 void PedalChain::ProcessChunk(const double* in0, const double* in1, double* out0, double* out1, int n,
                               int& noiseIndex) {
+  ChunkScratch& scratch = Scratch();
   // Blocks longer than the table reuse it from the start.
   for (int i = 0; i < n;) {
     const int run = std::min(n - i, kNoiseTableLength - noiseIndex);
