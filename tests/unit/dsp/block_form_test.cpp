@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <random>
 
 #include "chain_helpers.h"
@@ -120,6 +121,23 @@ TEST(BlockForm, BitIdenticalOnJunkInput) {
   static const double kJunk[] = {nan, inf, -inf, 1e300, -1e300, std::numeric_limits<double>::denorm_min(), 3.4e38};
   const Signal junk{"junk", [](int i, std::mt19937&) { return i % 97 == 5 ? kJunk[(i / 97) % 7] : 0.3; }};
   EXPECT_EQ(FirstDifference({48000, {.drive = 1.0}}, junk, {100, 700, 1, 64, 900, 3}), -1);
+}
+
+// A 32-bit host's heap hands out blocks on 8-byte boundaries; the SSE2 loops
+// must not rely on the instance sitting on a 16-byte one.
+TEST(BlockForm, RunsWhereverTheInstanceIsPlaced) {
+  alignas(16) static unsigned char storage[sizeof(PedalChain) + 16];
+  const ReferenceSettings settings{.sampleRate = 48000, .drive = 0.6};
+  auto placedNormally = MakeChain(settings);
+  for (std::size_t offset : {8, 0}) {
+    PedalChain* chain = new (storage + offset) PedalChain(*placedNormally);
+    Stereo in = PluckedNotes(48000, 700);
+    std::vector<double> expected =
+        RunBlock(*std::make_unique<PedalChain>(*placedNormally), in.left.data(), in.right.data(), 700);
+    std::vector<double> out = RunBlock(*chain, in.left.data(), in.right.data(), 700);
+    EXPECT_TRUE(SameBits(out.data(), expected.data(), 700)) << offset;
+    chain->~PedalChain();
+  }
 }
 
 }  // namespace
