@@ -35,7 +35,8 @@ class PedalChain {
   // when the value truncates to 0 or 1; otherwise nothing.
   std::optional<double> HandleParamChange(int paramIndex, double value);
 
-  // Two input and two output channels; in-place processing is fine.
+  // Two input and two output channels; in-place processing is fine. A block
+  // that leaves junk in the filter memories clears them (see below).
   void ProcessBlock(const double* const* inputs, double* const* outputs, int frameCount);
 
   // The same sound computed one sample at a time through every stage in
