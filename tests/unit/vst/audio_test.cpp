@@ -77,24 +77,24 @@ class AudioTest : public ::testing::Test {
  protected:
   AudioTest() {
     // out = 2 in + c / 2: exact in single precision for the ramps above
-    plugin.fx->processor = [this](double** in, double** out, std::int32_t n) {
-      seen.push_back({in[0], in[1], out[0], out[1]});
+    plugin_.fx->processor = [this](double** in, double** out, std::int32_t n) {
+      seen_.push_back({in[0], in[1], out[0], out[1]});
       for (int c = 0; c < 2; ++c) {
         for (int s = 0; s < n; ++s) out[c][s] = 2.0 * in[c][s] + 0.5 * c;
       }
     };
   }
 
-  FakeHost host;
-  Plugin plugin;
-  std::vector<std::vector<double*>> seen;  // the pointers of every ProcessBlock call
+  FakeHost host_;
+  Plugin plugin_;
+  std::vector<std::vector<double*>> seen_;  // the pointers of every ProcessBlock call
 };
 
 TEST_F(AudioTest, ReplacingOverwritesAccumulatingAdds) {
   for (Path path : kPaths) {
     SCOPED_TRACE(Name(path));
     HostBuffers io(32, 1.0f);
-    io.Run(plugin.record, path, 32);
+    io.Run(plugin_.record, path, 32);
     for (int c = 0; c < 2; ++c) {
       for (int s = 0; s < 32; ++s) {
         const double processed = 2.0 * io.din[c][s] + 0.5 * c;
@@ -107,24 +107,24 @@ TEST_F(AudioTest, ReplacingOverwritesAccumulatingAdds) {
 
 TEST_F(AudioTest, DoublePathHandsTheHostsMemoryToTheEffect) {
   HostBuffers io(16);
-  io.Run(plugin.record, Path::Double, 16);
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0], (std::vector<double*>{io.dinputs[0], io.dinputs[1], io.doutputs[0], io.doutputs[1]}));
+  io.Run(plugin_.record, Path::Double, 16);
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(seen_[0], (std::vector<double*>{io.dinputs[0], io.dinputs[1], io.doutputs[0], io.doutputs[1]}));
 }
 
 TEST_F(AudioTest, SilenceThroughTheAccumulatingPathLeavesTheHostBuffer) {
-  plugin.fx->processor = nullptr;  // the core's own pass-through
+  plugin_.fx->processor = nullptr;  // the core's own pass-through
   HostBuffers io(16);
   for (auto& channel : io.in) std::fill(channel.begin(), channel.end(), 0.0f);
   io.out[0] = std::vector<float>{0.1f, -0.2f, 0.3f, 1e-20f, 5.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1.0f};
   io.outputs[0] = io.out[0].data();
   const std::vector<float> before = io.out[0];
-  io.Run(plugin.record, Path::Accumulating, 16);
+  io.Run(plugin_.record, Path::Accumulating, 16);
   EXPECT_EQ(io.out[0], before);
 }
 
 TEST_F(AudioTest, LongBlocksAreProcessedInPiecesOfTheBlockSize) {
-  ASSERT_EQ(plugin.Dispatch(effSetBlockSize, 0, 64), 0);
+  ASSERT_EQ(plugin_.Dispatch(effSetBlockSize, 0, 64), 0);
   const struct {
     int frames;
     std::vector<std::int32_t> pieces;
@@ -132,11 +132,11 @@ TEST_F(AudioTest, LongBlocksAreProcessedInPiecesOfTheBlockSize) {
   for (Path path : kPaths) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(Name(path)) + ", " + std::to_string(c.frames) + " frames");
-      plugin.fx->blocks.clear();
-      seen.clear();
+      plugin_.fx->blocks.clear();
+      seen_.clear();
       HostBuffers io(c.frames + 1, 9.0f);  // one frame more than sent: it must stay untouched
-      io.Run(plugin.record, path, c.frames);
-      EXPECT_EQ(plugin.fx->blocks, c.pieces);
+      io.Run(plugin_.record, path, c.frames);
+      EXPECT_EQ(plugin_.fx->blocks, c.pieces);
       for (int ch = 0; ch < 2; ++ch) {
         const std::vector<double> out = io.Output(path, ch);
         for (int s = 0; s < c.frames; ++s) {
@@ -147,9 +147,9 @@ TEST_F(AudioTest, LongBlocksAreProcessedInPiecesOfTheBlockSize) {
         EXPECT_EQ(out[c.frames], 9.0) << "channel " << ch << ": frame after the block";
       }
       if (path == Path::Double && c.frames == 200) {
-        for (std::size_t k = 0; k < seen.size(); ++k) {
-          EXPECT_EQ(seen[k][0], io.dinputs[0] + 64 * k);
-          EXPECT_EQ(seen[k][3], io.doutputs[1] + 64 * k);
+        for (std::size_t k = 0; k < seen_.size(); ++k) {
+          EXPECT_EQ(seen_[k][0], io.dinputs[0] + 64 * k);
+          EXPECT_EQ(seen_[k][3], io.doutputs[1] + 64 * k);
         }
       }
     }
@@ -157,7 +157,7 @@ TEST_F(AudioTest, LongBlocksAreProcessedInPiecesOfTheBlockSize) {
 }
 
 TEST_F(AudioTest, DisconnectedInputTakesNoHostPointer) {
-  plugin.fx->ConnectInputs(0, 1, false);
+  plugin_.fx->ConnectInputs(0, 1, false);
   for (Path path : kPaths) {
     SCOPED_TRACE(Name(path));
     HostBuffers io(16);
@@ -166,13 +166,13 @@ TEST_F(AudioTest, DisconnectedInputTakesNoHostPointer) {
     double* dinputs[] = {io.din[1].data()};
     switch (path) {
       case Path::Replacing:
-        plugin.record->processReplacing(plugin.record, inputs, io.outputs, 16);
+        plugin_.record->processReplacing(plugin_.record, inputs, io.outputs, 16);
         break;
       case Path::Accumulating:
-        plugin.record->process(plugin.record, inputs, io.outputs, 16);
+        plugin_.record->process(plugin_.record, inputs, io.outputs, 16);
         break;
       case Path::Double:
-        plugin.record->processDoubleReplacing(plugin.record, dinputs, io.doutputs, 16);
+        plugin_.record->processDoubleReplacing(plugin_.record, dinputs, io.doutputs, 16);
         break;
     }
     const std::vector<double> out0 = io.Output(path, 0);
@@ -182,7 +182,7 @@ TEST_F(AudioTest, DisconnectedInputTakesNoHostPointer) {
       ASSERT_EQ(out1[s], 2.0 * io.din[1][s] + 0.5) << s;
     }
     if (path == Path::Double) {
-      EXPECT_EQ(seen.back()[1], io.din[1].data());
+      EXPECT_EQ(seen_.back()[1], io.din[1].data());
     }
   }
 }
@@ -191,11 +191,11 @@ TEST_F(AudioTest, DisconnectedOutputWritesNothing) {
   VstSpeakerArrangement stereoIn{}, monoOut{};
   stereoIn.numChannels = 2;
   monoOut.numChannels = 1;
-  ASSERT_EQ(plugin.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&stereoIn), &monoOut), 1);
+  ASSERT_EQ(plugin_.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&stereoIn), &monoOut), 1);
   for (Path path : kPaths) {
     SCOPED_TRACE(Name(path));
     HostBuffers io(16, -7.0f);
-    io.Run(plugin.record, path, 16);
+    io.Run(plugin_.record, path, 16);
     const std::vector<double> out0 = io.Output(path, 0);
     const std::vector<double> out1 = io.Output(path, 1);
     for (int s = 0; s < 16; ++s) {
@@ -225,7 +225,7 @@ TEST_F(AudioTest, MonoEffectUsesOneBufferEachWay) {
 // A host that feeds two inputs and then announces one: the second input is
 // silence from then on, whichever callbacks carried the audio before and after.
 TEST_F(AudioTest, DisconnectedInputIsSilenceWhateverCameBefore) {
-  plugin.fx->processor = [](double** in, double** out, std::int32_t n) {
+  plugin_.fx->processor = [](double** in, double** out, std::int32_t n) {
     for (int s = 0; s < n; ++s) out[0][s] = out[1][s] = in[0][s] + in[1][s];
   };
   VstSpeakerArrangement mono{}, stereo{};
@@ -234,16 +234,16 @@ TEST_F(AudioTest, DisconnectedInputIsSilenceWhateverCameBefore) {
   for (Path before : kPaths) {
     for (Path now : kPaths) {
       SCOPED_TRACE(std::string(Name(before)) + " then " + Name(now));
-      plugin.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&stereo), &stereo);
+      plugin_.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&stereo), &stereo);
       HostBuffers loud(16);
       for (int s = 0; s < 16; ++s) loud.in[1][s] = float(loud.din[1][s] = 0.5);
-      loud.Run(plugin.record, before, 16);
+      loud.Run(plugin_.record, before, 16);
 
-      plugin.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&mono), &mono);
+      plugin_.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&mono), &mono);
       HostBuffers silent(16);
       for (auto* channel : {&silent.in[0], &silent.in[1]}) std::fill(channel->begin(), channel->end(), 0.0f);
       for (auto* channel : {&silent.din[0], &silent.din[1]}) std::fill(channel->begin(), channel->end(), 0.0);
-      silent.Run(plugin.record, now, 16);
+      silent.Run(plugin_.record, now, 16);
       EXPECT_EQ(silent.Output(now, 0), std::vector<double>(16, 0.0));
     }
   }
@@ -278,7 +278,7 @@ TEST_F(AudioTest, FloatCallbacksHandTheHostOnlyFiniteSamples) {
       {3.0e38, 0.0f, float(3.0e38), float(3.0e38)},
   };
   const int n = int(std::size(cases));
-  plugin.fx->processor = [&](double**, double** out, std::int32_t frames) {
+  plugin_.fx->processor = [&](double**, double** out, std::int32_t frames) {
     for (int s = 0; s < frames; ++s) out[0][s] = out[1][s] = cases[s].produced;
   };
   for (Path path : {Path::Replacing, Path::Accumulating}) {
@@ -287,7 +287,7 @@ TEST_F(AudioTest, FloatCallbacksHandTheHostOnlyFiniteSamples) {
     for (int c = 0; c < 2; ++c) {
       for (int s = 0; s < n; ++s) io.out[c][s] = cases[s].held;
     }
-    io.Run(plugin.record, path, n);
+    io.Run(plugin_.record, path, n);
     for (int c = 0; c < 2; ++c) {
       for (int s = 0; s < n; ++s) {
         const float expected = path == Path::Replacing ? cases[s].replaced : cases[s].accumulated;

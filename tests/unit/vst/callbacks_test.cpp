@@ -14,17 +14,17 @@ using Log = std::vector<std::string>;
 
 class CallbacksTest : public ::testing::Test {
  protected:
-  FakeHost host;
-  Plugin plugin;
+  FakeHost host_;
+  Plugin plugin_;
 };
 
 TEST_F(CallbacksTest, GetParameterIsNormalisedAndZeroOutOfRange) {
-  plugin.fx->ParamAt(1)->SetFromNormalized(0.25);
+  plugin_.fx->ParamAt(1)->SetFromNormalized(0.25);
   const struct {
     VstInt32 index;
     float expected;
   } cases[] = {{0, 0.5f}, {1, 0.25f}, {5, 1.0f}, {-1, 0.0f}, {6, 0.0f}, {INT32_MAX, 0.0f}, {INT32_MIN, 0.0f}};
-  for (const auto& c : cases) EXPECT_EQ(plugin.record->getParameter(plugin.record, c.index), c.expected) << c.index;
+  for (const auto& c : cases) EXPECT_EQ(plugin_.record->getParameter(plugin_.record, c.index), c.expected) << c.index;
 }
 
 TEST_F(CallbacksTest, SetParameterSnapsClampsAndIgnoresNaN) {
@@ -50,40 +50,40 @@ TEST_F(CallbacksTest, SetParameterSnapsClampsAndIgnoresNaN) {
     }
     EXPECT_EQ(fresh.fx->log, c.handled ? Log{"param " + std::to_string(c.index)} : Log{});
   }
-  EXPECT_TRUE(host.calls.empty());  // a change from the host is not announced back to it
+  EXPECT_TRUE(host_.calls.empty());  // a change from the host is not announced back to it
 }
 
 TEST_F(CallbacksTest, SetParameterShowsTheHostsValueBeforeSnapping) {
   auto* editor = new FakeEditor(225, 333);
-  plugin.fx->AttachEditor(editor);
+  plugin_.fx->AttachEditor(editor);
   editor->shown.clear();
-  plugin.record->setParameter(plugin.record, 5, 0.7f);
-  EXPECT_EQ(plugin.fx->ParamAt(5)->Value(), 1.0);
+  plugin_.record->setParameter(plugin_.record, 5, 0.7f);
+  EXPECT_EQ(plugin_.fx->ParamAt(5)->Value(), 1.0);
   ASSERT_EQ(editor->shown.size(), 1u);
   EXPECT_EQ(editor->shown[0].param, 5);
   EXPECT_EQ(editor->shown[0].value, double(0.7f));
   EXPECT_TRUE(editor->shown[0].isNormalized);
-  EXPECT_EQ(plugin.fx->log, Log{"param 5"});
-  EXPECT_EQ(host.Count(audioMasterAutomate), 0u);
+  EXPECT_EQ(plugin_.fx->log, Log{"param 5"});
+  EXPECT_EQ(host_.Count(audioMasterAutomate), 0u);
 
-  plugin.record->setParameter(plugin.record, 0, std::nanf(""));
+  plugin_.record->setParameter(plugin_.record, 0, std::nanf(""));
   EXPECT_EQ(editor->shown.size(), 1u);  // nothing shown for a value that is not a number
 }
 
 TEST_F(CallbacksTest, EditorGesturesReachTheHost) {
-  plugin.fx->BeginParamEdit(3);
-  plugin.fx->SetParameterFromGUI(5, 0.7);
-  plugin.fx->EndParamEdit(3);
-  EXPECT_EQ(host.Opcodes(), (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
-  EXPECT_EQ(host.calls[0].index, 3);
-  EXPECT_EQ(host.calls[1].index, 5);
-  EXPECT_EQ(host.calls[1].opt, 0.7f);  // the control's value, not the snapped one
-  EXPECT_EQ(host.calls[1].value, 0);
-  EXPECT_EQ(host.calls[1].ptr, nullptr);
-  EXPECT_EQ(host.calls[2].index, 3);
-  for (const HostCall& call : host.calls) EXPECT_EQ(call.effect, plugin.record);
-  EXPECT_EQ(plugin.fx->ParamAt(5)->Value(), 1.0);
-  EXPECT_EQ(plugin.fx->log, Log{"param 5"});
+  plugin_.fx->BeginParamEdit(3);
+  plugin_.fx->SetParameterFromGUI(5, 0.7);
+  plugin_.fx->EndParamEdit(3);
+  EXPECT_EQ(host_.Opcodes(), (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
+  EXPECT_EQ(host_.calls[0].index, 3);
+  EXPECT_EQ(host_.calls[1].index, 5);
+  EXPECT_EQ(host_.calls[1].opt, 0.7f);  // the control's value, not the snapped one
+  EXPECT_EQ(host_.calls[1].value, 0);
+  EXPECT_EQ(host_.calls[1].ptr, nullptr);
+  EXPECT_EQ(host_.calls[2].index, 3);
+  for (const HostCall& call : host_.calls) EXPECT_EQ(call.effect, plugin_.record);
+  EXPECT_EQ(plugin_.fx->ParamAt(5)->Value(), 1.0);
+  EXPECT_EQ(plugin_.fx->log, Log{"param 5"});
 }
 
 TEST_F(CallbacksTest, HostIsIdentifiedOnceFromProductAndVendorVersion) {
@@ -108,18 +108,18 @@ TEST_F(CallbacksTest, HostIsIdentifiedOnceFromProductAndVendorVersion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.product);
-    host.calls.clear();
-    host.productBufferOnEntry.clear();
-    host.product = c.product;
-    host.vendorVersion = c.vendorVersion;
+    host_.calls.clear();
+    host_.productBufferOnEntry.clear();
+    host_.product = c.product;
+    host_.vendorVersion = c.vendorVersion;
     Plugin fresh;
     EXPECT_EQ(fresh.fx->IdentifyHost(), c.kind);
     EXPECT_EQ(fresh.fx->Host(), c.kind);
     EXPECT_EQ(fresh.fx->HostVersion(), c.packed);
-    EXPECT_EQ(host.Opcodes(), c.asked);
-    EXPECT_EQ(host.productBufferOnEntry, std::vector<char>{'\0'});
+    EXPECT_EQ(host_.Opcodes(), c.asked);
+    EXPECT_EQ(host_.productBufferOnEntry, std::vector<char>{'\0'});
     EXPECT_EQ(fresh.fx->IdentifyHost(), c.kind);  // a second time asks nothing
-    EXPECT_EQ(host.Opcodes(), c.asked);
+    EXPECT_EQ(host_.Opcodes(), c.asked);
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(CallbacksTest, QuirkyHostsGetOnlyTwoInputs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.product) + " " + c.channels);
-    host.product = c.product;
+    host_.product = c.product;
     Plugin fresh({.channels = c.channels});
     // outputs beyond the second start disconnected here, to see the quirk connect them
     const std::int32_t n = fresh.fx->NumOutputChannels();
@@ -157,7 +157,7 @@ TEST_F(CallbacksTest, QuirkyHostsGetOnlyTwoInputs) {
 }
 
 TEST_F(CallbacksTest, QuirksAreAppliedOnce) {
-  host.product = "Adobe Audition";
+  host_.product = "Adobe Audition";
   Plugin quad({.channels = "4-4"});
   quad.Dispatch(effOpen);
   EXPECT_FALSE(quad.fx->IsInputConnected(2));
@@ -166,7 +166,7 @@ TEST_F(CallbacksTest, QuirksAreAppliedOnce) {
   quad.fx->ApplyHostQuirks();
   EXPECT_TRUE(quad.fx->IsInputConnected(2));
   EXPECT_TRUE(quad.fx->IsInputConnected(3));
-  EXPECT_EQ(host.Count(audioMasterGetProductString), 1u);
+  EXPECT_EQ(host_.Count(audioMasterGetProductString), 1u);
 }
 
 TEST_F(CallbacksTest, TimeQueries) {
@@ -190,25 +190,25 @@ TEST_F(CallbacksTest, TimeQueries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    host.calls.clear();
-    host.giveTime = c.giveTime;
-    host.time = VstTimeInfo{};
-    host.time.samplePos = c.samplePos;
-    host.time.tempo = c.tempo;
-    host.time.flags = c.flags;
-    host.time.timeSigNumerator = c.numerator;
-    host.time.timeSigDenominator = c.denominator;
-    EXPECT_EQ(plugin.fx->GetSamplePosition(), c.position);
-    EXPECT_EQ(plugin.fx->QueryTempo(), c.expectedTempo);
+    host_.calls.clear();
+    host_.giveTime = c.giveTime;
+    host_.time = VstTimeInfo{};
+    host_.time.samplePos = c.samplePos;
+    host_.time.tempo = c.tempo;
+    host_.time.flags = c.flags;
+    host_.time.timeSigNumerator = c.numerator;
+    host_.time.timeSigDenominator = c.denominator;
+    EXPECT_EQ(plugin_.fx->GetSamplePosition(), c.position);
+    EXPECT_EQ(plugin_.fx->QueryTempo(), c.expectedTempo);
     std::int32_t numerator = 99, denominator = 99;
-    plugin.fx->QueryTimeSignature(&numerator, &denominator);
+    plugin_.fx->QueryTimeSignature(&numerator, &denominator);
     EXPECT_EQ(numerator, c.expectedNumerator);
     EXPECT_EQ(denominator, c.expectedDenominator);
-    ASSERT_EQ(host.calls.size(), 3u);
-    for (const HostCall& call : host.calls) EXPECT_EQ(call.opcode, audioMasterGetTime);
-    EXPECT_EQ(host.calls[0].value, 0);  // the flags each query asks for
-    EXPECT_EQ(host.calls[1].value, kVstTempoValid);
-    EXPECT_EQ(host.calls[2].value, kVstTimeSigValid);
+    ASSERT_EQ(host_.calls.size(), 3u);
+    for (const HostCall& call : host_.calls) EXPECT_EQ(call.opcode, audioMasterGetTime);
+    EXPECT_EQ(host_.calls[0].value, 0);  // the flags each query asks for
+    EXPECT_EQ(host_.calls[1].value, kVstTempoValid);
+    EXPECT_EQ(host_.calls[2].value, kVstTimeSigValid);
   }
 }
 
@@ -219,14 +219,14 @@ TEST_F(CallbacksTest, MidiMessagesAreSentEvenAfterARefusal) {
     bool expected;
   } cases[] = {{{1, 0, 1}, false}, {{1, 1, 1}, true}, {{1, 2, 1}, false}, {{0, 1, 1}, false}, {{1, 1, -1}, false}};
   for (const auto& c : cases) {
-    host.events.clear();
-    host.eventAnswers = c.answers;
-    EXPECT_EQ(plugin.fx->SendMidiMessages(messages, 3), c.expected);
-    ASSERT_EQ(host.events.size(), 3u);
+    host_.events.clear();
+    host_.eventAnswers = c.answers;
+    EXPECT_EQ(plugin_.fx->SendMidiMessages(messages, 3), c.expected);
+    ASSERT_EQ(host_.events.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-      const VstMidiEvent& e = host.events[i].midi;
-      EXPECT_EQ(host.events[i].numEvents, 1);
-      EXPECT_EQ(host.events[i].second, nullptr);
+      const VstMidiEvent& e = host_.events[i].midi;
+      EXPECT_EQ(host_.events[i].numEvents, 1);
+      EXPECT_EQ(host_.events[i].second, nullptr);
       EXPECT_EQ(e.type, kVstMidiType);
       EXPECT_EQ(e.byteSize, 32);
       EXPECT_EQ(e.deltaFrames, messages[i].frameOffset);
@@ -238,9 +238,9 @@ TEST_F(CallbacksTest, MidiMessagesAreSentEvenAfterARefusal) {
       EXPECT_EQ(e.noteOffVelocity, 0);
     }
   }
-  host.events.clear();
-  EXPECT_TRUE(plugin.fx->SendMidiMessages(messages, 0));
-  EXPECT_TRUE(host.events.empty());
+  host_.events.clear();
+  EXPECT_TRUE(plugin_.fx->SendMidiMessages(messages, 0));
+  EXPECT_TRUE(host_.events.empty());
 }
 
 TEST_F(CallbacksTest, WithoutAHostCallbackNothingCrashes) {
@@ -273,7 +273,7 @@ TEST_F(CallbacksTest, WithoutAHostCallbackNothingCrashes) {
   float* outputs[] = {out, out};
   lonely.record->processReplacing(lonely.record, inputs, outputs, 4);
   EXPECT_EQ(out[3], 0.5f);
-  EXPECT_TRUE(host.calls.empty());
+  EXPECT_TRUE(host_.calls.empty());
 }
 
 TEST_F(CallbacksTest, MidiEffectsAskForMidiWithEveryBlock) {
@@ -284,13 +284,13 @@ TEST_F(CallbacksTest, MidiEffectsAskForMidiWithEveryBlock) {
   double din[8] = {}, dout[8] = {};
   double* dinputs[] = {din, din};
   double* doutputs[] = {dout, dout};
-  for (Plugin* p : {&plugin, &midi}) {
+  for (Plugin* p : {&plugin_, &midi}) {
     p->record->processReplacing(p->record, inputs, outputs, 8);
     p->record->process(p->record, inputs, outputs, 8);
     p->record->processDoubleReplacing(p->record, dinputs, doutputs, 8);
   }
-  ASSERT_EQ(host.calls.size(), 3u);  // all from the MIDI effect
-  for (const HostCall& call : host.calls) {
+  ASSERT_EQ(host_.calls.size(), 3u);  // all from the MIDI effect
+  for (const HostCall& call : host_.calls) {
     EXPECT_EQ(call.effect, midi.record);
     EXPECT_EQ(call.opcode, audioMasterWantMidi);
     EXPECT_EQ(call.index, 0);

@@ -35,7 +35,7 @@ Bytes GetChunk(Plugin& plugin, VstInt32 index, void** data = nullptr) {
 
 class ChunkTest : public ::testing::Test {
  protected:
-  FakeHost host;
+  FakeHost host_;
 };
 
 TEST_F(ChunkTest, GetChunkWritesMarkerVersionAndLittleEndianValues) {

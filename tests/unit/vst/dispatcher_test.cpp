@@ -16,8 +16,8 @@ const Log kAllParams = {"param 0", "param 1", "param 2", "param 3", "param 4", "
 
 class DispatcherTest : public ::testing::Test {
  protected:
-  FakeHost host;
-  Plugin plugin;
+  FakeHost host_;
+  Plugin plugin_;
 };
 
 TEST_F(DispatcherTest, FixedAnswersAndUnhandledOpcodes) {
@@ -70,25 +70,25 @@ TEST_F(DispatcherTest, FixedAnswersAndUnhandledOpcodes) {
       {"effVendorSpecific 7 without pointer", effVendorSpecific, 7, 0, false, 0},
       {"effCanDo without pointer", effCanDo, 0, 0, false, 0},
   };
-  const std::vector<double> values = plugin.fx->Values();
+  const std::vector<double> values = plugin_.fx->Values();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     unsigned char buffer[256];
     std::memset(buffer, 0xA5, sizeof buffer);
-    EXPECT_EQ(plugin.Dispatch(c.opcode, c.index, c.value, c.withBuffer ? buffer : nullptr, 0.5f), c.expected);
+    EXPECT_EQ(plugin_.Dispatch(c.opcode, c.index, c.value, c.withBuffer ? buffer : nullptr, 0.5f), c.expected);
     for (unsigned char byte : buffer) ASSERT_EQ(byte, 0xA5);
   }
-  EXPECT_EQ(plugin.fx->Values(), values);
-  EXPECT_TRUE(plugin.fx->log.empty());
-  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(plugin_.fx->Values(), values);
+  EXPECT_TRUE(plugin_.fx->log.empty());
+  EXPECT_TRUE(host_.calls.empty());
 }
 
 TEST_F(DispatcherTest, RecordWithoutObjectIsRefused) {
-  AEffect copy = *plugin.record;
+  AEffect copy = *plugin_.record;
   copy.object = nullptr;
   EXPECT_EQ(copy.dispatcher(&copy, effGetVstVersion, 0, 0, nullptr, 0.0f), 0);
   EXPECT_EQ(copy.dispatcher(&copy, effClose, 0, 0, nullptr, 0.0f), 0);
-  EXPECT_EQ(plugin.Dispatch(effGetVstVersion), 2400);  // the instance is still there
+  EXPECT_EQ(plugin_.Dispatch(effGetVstVersion), 2400);  // the instance is still there
 }
 
 TEST_F(DispatcherTest, CanDoAnswers) {
@@ -113,7 +113,7 @@ TEST_F(DispatcherTest, CanDoAnswers) {
   for (const auto& c : cases) {
     char text[64];
     std::strcpy(text, c.capability);
-    EXPECT_EQ(plugin.Dispatch(effCanDo, 0, 0, text), c.withoutMidi) << c.capability;
+    EXPECT_EQ(plugin_.Dispatch(effCanDo, 0, 0, text), c.withoutMidi) << c.capability;
     EXPECT_EQ(midi.Dispatch(effCanDo, 0, 0, text), c.withMidi) << c.capability;
   }
   EXPECT_EQ(midi.Dispatch(effCanDo, 0, 0, nullptr), 0);
@@ -142,11 +142,11 @@ TEST_F(DispatcherTest, PinProperties) {
     const char* label;
     VstInt32 flags;
   } cases[] = {
-      {&plugin, effGetInputProperties, 0, 1, "Input 1", 3},   {&plugin, effGetInputProperties, 1, 1, "Input 2", 1},
-      {&plugin, effGetInputProperties, 2, 0, nullptr, 0},     {&plugin, effGetInputProperties, -1, 0, nullptr, 0},
-      {&plugin, effGetOutputProperties, 0, 1, "Output 1", 3}, {&plugin, effGetOutputProperties, 1, 1, "Output 2", 1},
-      {&plugin, effGetOutputProperties, 2, 0, nullptr, 0},    {&mono, effGetInputProperties, 0, 1, "Input 1", 3},
-      {&mono, effGetInputProperties, 1, 0, nullptr, 0},       {&mono, effGetOutputProperties, 1, 0, nullptr, 0},
+      {&plugin_, effGetInputProperties, 0, 1, "Input 1", 3},   {&plugin_, effGetInputProperties, 1, 1, "Input 2", 1},
+      {&plugin_, effGetInputProperties, 2, 0, nullptr, 0},     {&plugin_, effGetInputProperties, -1, 0, nullptr, 0},
+      {&plugin_, effGetOutputProperties, 0, 1, "Output 1", 3}, {&plugin_, effGetOutputProperties, 1, 1, "Output 2", 1},
+      {&plugin_, effGetOutputProperties, 2, 0, nullptr, 0},    {&mono, effGetInputProperties, 0, 1, "Input 1", 3},
+      {&mono, effGetInputProperties, 1, 0, nullptr, 0},        {&mono, effGetOutputProperties, 1, 0, nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.opcode) + " index " + std::to_string(c.index));
@@ -172,21 +172,21 @@ TEST_F(DispatcherTest, VendorSpecificShowsADisplayWithoutSettingIt) {
       {0, 0.25f, "0.250"},  {0, 1.0f, "1.000"},  {5, 0.7f, "Off"},     {5, 1.0f, "On"},
       {99, 0.25f, nullptr}, {6, 0.25f, nullptr}, {-1, 0.25f, nullptr},
   };
-  const std::vector<double> values = plugin.fx->Values();
+  const std::vector<double> values = plugin_.fx->Values();
   for (const auto& c : cases) {
     char text[64];
     std::memset(text, 'x', sizeof text);
     text[63] = '\0';
-    EXPECT_EQ(plugin.Dispatch(effVendorSpecific, 7, c.param, text, c.normalized), 0xBEEF) << c.param;
+    EXPECT_EQ(plugin_.Dispatch(effVendorSpecific, 7, c.param, text, c.normalized), 0xBEEF) << c.param;
     EXPECT_STREQ(text, c.expected ? c.expected : std::string(63, 'x').c_str()) << c.param;
   }
-  EXPECT_EQ(plugin.fx->Values(), values);
-  EXPECT_TRUE(plugin.fx->log.empty());
+  EXPECT_EQ(plugin_.fx->Values(), values);
+  EXPECT_TRUE(plugin_.fx->log.empty());
 }
 
 TEST_F(DispatcherTest, ParameterTexts) {
-  plugin.fx->ParamAt(1)->SetFromNormalized(0.25);
-  plugin.fx->ParamAt(5)->SetFromNormalized(0.0);
+  plugin_.fx->ParamAt(1)->SetFromNormalized(0.25);
+  plugin_.fx->ParamAt(5)->SetFromNormalized(0.0);
   const struct {
     VstInt32 opcode, index;
     const char* expected;  // none: untouched
@@ -198,27 +198,27 @@ TEST_F(DispatcherTest, ParameterTexts) {
   for (const auto& c : cases) {
     char text[16];
     std::strcpy(text, "untouched");
-    EXPECT_EQ(plugin.Dispatch(c.opcode, c.index, 0, text), 0);
+    EXPECT_EQ(plugin_.Dispatch(c.opcode, c.index, 0, text), 0);
     EXPECT_STREQ(text, c.expected ? c.expected : "untouched") << c.opcode << " " << c.index;
   }
-  EXPECT_EQ(plugin.Dispatch(effGetParamDisplay, 0, 0, nullptr), 0);
+  EXPECT_EQ(plugin_.Dispatch(effGetParamDisplay, 0, 0, nullptr), 0);
 }
 
 TEST_F(DispatcherTest, OpenRunsEveryChangeHandlerAndAsksTheHostOnce) {
-  host.product = "Cubase SX";
-  host.vendorVersion = 30105;
-  EXPECT_EQ(plugin.fx->Host(), HostNotAsked);
-  EXPECT_EQ(plugin.Dispatch(effOpen), 0);
-  EXPECT_EQ(plugin.fx->log, kAllParams);
-  EXPECT_EQ(plugin.fx->Host(), HostCubase);
-  EXPECT_EQ(plugin.fx->HostVersion(), 0x30105);
-  EXPECT_EQ(host.Opcodes(), (std::vector<VstInt32>{audioMasterGetProductString, audioMasterGetVendorVersion}));
-  for (const HostCall& call : host.calls) EXPECT_EQ(call.effect, plugin.record);
+  host_.product = "Cubase SX";
+  host_.vendorVersion = 30105;
+  EXPECT_EQ(plugin_.fx->Host(), HostNotAsked);
+  EXPECT_EQ(plugin_.Dispatch(effOpen), 0);
+  EXPECT_EQ(plugin_.fx->log, kAllParams);
+  EXPECT_EQ(plugin_.fx->Host(), HostCubase);
+  EXPECT_EQ(plugin_.fx->HostVersion(), 0x30105);
+  EXPECT_EQ(host_.Opcodes(), (std::vector<VstInt32>{audioMasterGetProductString, audioMasterGetVendorVersion}));
+  for (const HostCall& call : host_.calls) EXPECT_EQ(call.effect, plugin_.record);
 
-  plugin.fx->log.clear();
-  EXPECT_EQ(plugin.Dispatch(effOpen), 0);
-  EXPECT_EQ(plugin.fx->log, kAllParams);
-  EXPECT_EQ(host.calls.size(), 2u);
+  plugin_.fx->log.clear();
+  EXPECT_EQ(plugin_.Dispatch(effOpen), 0);
+  EXPECT_EQ(plugin_.fx->log, kAllParams);
+  EXPECT_EQ(host_.calls.size(), 2u);
 }
 
 TEST_F(DispatcherTest, MainsChanged) {
@@ -227,9 +227,9 @@ TEST_F(DispatcherTest, MainsChanged) {
     Log expected;
   } cases[] = {{0, {"inactive", "reset"}}, {1, {"active"}}, {7, {"active"}}, {-1, {"active"}}};
   for (const auto& c : cases) {
-    plugin.fx->log.clear();
-    EXPECT_EQ(plugin.Dispatch(effMainsChanged, 0, c.value), 0);
-    EXPECT_EQ(plugin.fx->log, c.expected) << c.value;
+    plugin_.fx->log.clear();
+    EXPECT_EQ(plugin_.Dispatch(effMainsChanged, 0, c.value), 0);
+    EXPECT_EQ(plugin_.fx->log, c.expected) << c.value;
   }
 }
 
@@ -243,12 +243,12 @@ TEST_F(DispatcherTest, SampleRateMustBePositiveAndFinite) {
       {48000.0f, 48000.0, true}, {0.0f, 48000.0, false}, {-44100.0f, 48000.0, false}, {std::nanf(""), 48000.0, false},
       {inf, 48000.0, false},     {-inf, 48000.0, false}, {96000.0f, 96000.0, true},   {1e-3f, double(1e-3f), true},
   };
-  EXPECT_EQ(plugin.fx->SampleRate(), 44100.0);
+  EXPECT_EQ(plugin_.fx->SampleRate(), 44100.0);
   for (const auto& c : cases) {
-    plugin.fx->log.clear();
-    EXPECT_EQ(plugin.Dispatch(effSetSampleRate, 0, 0, nullptr, c.rate), 0);
-    EXPECT_EQ(plugin.fx->SampleRate(), c.expected) << c.rate;
-    EXPECT_EQ(plugin.fx->log, c.reset ? Log{"reset"} : Log{}) << c.rate;
+    plugin_.fx->log.clear();
+    EXPECT_EQ(plugin_.Dispatch(effSetSampleRate, 0, 0, nullptr, c.rate), 0);
+    EXPECT_EQ(plugin_.fx->SampleRate(), c.expected) << c.rate;
+    EXPECT_EQ(plugin_.fx->log, c.reset ? Log{"reset"} : Log{}) << c.rate;
   }
 }
 
@@ -260,78 +260,78 @@ TEST_F(DispatcherTest, BlockSizeOutsideOneTo262144KeepsTheCurrentSize) {
       {64, 64}, {0, 64}, {-5, 64}, {262145, 64}, {VstIntPtr(1) << 40, 64}, {262144, 262144}, {1, 1}, {512, 512},
   };
   for (const auto& c : cases) {
-    plugin.fx->log.clear();
-    EXPECT_EQ(plugin.Dispatch(effSetBlockSize, 0, c.size), 0);
-    EXPECT_EQ(plugin.fx->BlockSize(), c.expected) << c.size;
-    EXPECT_EQ(plugin.fx->log, Log{"reset"}) << c.size;
+    plugin_.fx->log.clear();
+    EXPECT_EQ(plugin_.Dispatch(effSetBlockSize, 0, c.size), 0);
+    EXPECT_EQ(plugin_.fx->BlockSize(), c.expected) << c.size;
+    EXPECT_EQ(plugin_.fx->log, Log{"reset"}) << c.size;
   }
 }
 
 TEST_F(DispatcherTest, EditorOpcodes) {
   bool destroyed = false;
   auto* editor = new FakeEditor(225, 333, &destroyed);
-  plugin.fx->AttachEditor(editor);
+  plugin_.fx->AttachEditor(editor);
   int parent = 0, window = 0;
 
   editor->windowToReturn = &window;
-  EXPECT_EQ(plugin.Dispatch(effEditOpen, 0, 0, nullptr), 0);  // no parent: no top-level window of our own
-  EXPECT_EQ(plugin.Dispatch(effEditClose), 1);                // closing when closed is harmless
+  EXPECT_EQ(plugin_.Dispatch(effEditOpen, 0, 0, nullptr), 0);  // no parent: no top-level window of our own
+  EXPECT_EQ(plugin_.Dispatch(effEditClose), 1);                // closing when closed is harmless
   EXPECT_EQ(editor->closeCalls, 1);
   editor->closeCalls = 0;
-  plugin.fx->log.clear();
+  plugin_.fx->log.clear();
   editor->windowToReturn = nullptr;
 
-  EXPECT_EQ(plugin.Dispatch(effEditOpen, 0, 0, &parent), 0);  // no window could be made
+  EXPECT_EQ(plugin_.Dispatch(effEditOpen, 0, 0, &parent), 0);  // no window could be made
   EXPECT_EQ(editor->openedWith, &parent);
-  EXPECT_TRUE(plugin.fx->log.empty());
+  EXPECT_TRUE(plugin_.fx->log.empty());
 
   editor->windowToReturn = &window;
-  EXPECT_EQ(plugin.Dispatch(effEditOpen, 0, 0, &parent), 1);
-  EXPECT_EQ(plugin.fx->log, Log{"opened"});
+  EXPECT_EQ(plugin_.Dispatch(effEditOpen, 0, 0, &parent), 1);
+  EXPECT_EQ(plugin_.fx->log, Log{"opened"});
 
-  EXPECT_EQ(plugin.Dispatch(effEditClose), 1);
-  EXPECT_EQ(plugin.fx->log, (Log{"opened", "closing"}));
+  EXPECT_EQ(plugin_.Dispatch(effEditClose), 1);
+  EXPECT_EQ(plugin_.fx->log, (Log{"opened", "closing"}));
   EXPECT_EQ(editor->closeCalls, 1);
   EXPECT_FALSE(destroyed);  // closing the window keeps the surface
-  EXPECT_EQ(plugin.Dispatch(effEditIdle), 0);
+  EXPECT_EQ(plugin_.Dispatch(effEditIdle), 0);
 }
 
 TEST_F(DispatcherTest, SetProgramSavesTheCurrentValuesFirst) {
   // Slots 0 and 1 hold the defaults ("Init"), 2 and 3 were never filled.
-  plugin.record->setParameter(plugin.record, 0, 0.25f);
-  EXPECT_EQ(plugin.Dispatch(effSetProgram, 0, 1), 0);
-  EXPECT_EQ(plugin.Dispatch(effGetProgram), 1);
+  plugin_.record->setParameter(plugin_.record, 0, 0.25f);
+  EXPECT_EQ(plugin_.Dispatch(effSetProgram, 0, 1), 0);
+  EXPECT_EQ(plugin_.Dispatch(effGetProgram), 1);
   double stored = 0.0;
-  ASSERT_TRUE(plugin.fx->ProgramAt(0)->values.ReadDouble(0, &stored));
+  ASSERT_TRUE(plugin_.fx->ProgramAt(0)->values.ReadDouble(0, &stored));
   EXPECT_EQ(stored, 0.25);  // slot 0 kept what was current when the program changed
-  EXPECT_EQ(plugin.fx->Values(), (std::vector<double>{0.5, 0.5, 0.5, 0.5, 0.5, 1.0}));  // slot 1 loaded
+  EXPECT_EQ(plugin_.fx->Values(), (std::vector<double>{0.5, 0.5, 0.5, 0.5, 0.5, 1.0}));  // slot 1 loaded
 
-  EXPECT_EQ(plugin.Dispatch(effSetProgram, 0, 0), 0);
-  EXPECT_EQ(plugin.fx->ParamAt(0)->Value(), 0.25);
+  EXPECT_EQ(plugin_.Dispatch(effSetProgram, 0, 0), 0);
+  EXPECT_EQ(plugin_.fx->ParamAt(0)->Value(), 0.25);
 
   // a never-filled slot takes the current values and a user preset name
-  plugin.fx->log.clear();
-  EXPECT_EQ(plugin.Dispatch(effSetProgram, 0, 3), 0);
-  EXPECT_EQ(plugin.Dispatch(effGetProgram), 3);
+  plugin_.fx->log.clear();
+  EXPECT_EQ(plugin_.Dispatch(effSetProgram, 0, 3), 0);
+  EXPECT_EQ(plugin_.Dispatch(effGetProgram), 3);
   char name[32];
-  EXPECT_EQ(plugin.Dispatch(effGetProgramName, 0, 0, name), 0);
+  EXPECT_EQ(plugin_.Dispatch(effGetProgramName, 0, 0, name), 0);
   EXPECT_STREQ(name, "user preset 1");
-  EXPECT_EQ(plugin.fx->ParamAt(0)->Value(), 0.25);
-  EXPECT_EQ(plugin.fx->ProgramBytes(3), plugin.fx->ProgramBytes(0));
+  EXPECT_EQ(plugin_.fx->ParamAt(0)->Value(), 0.25);
+  EXPECT_EQ(plugin_.fx->ProgramBytes(3), plugin_.fx->ProgramBytes(0));
 }
 
 TEST_F(DispatcherTest, SetProgramOutOfRangeStoresButKeepsTheProgram) {
   for (VstIntPtr index : {VstIntPtr(4), VstIntPtr(-1), VstIntPtr(1) << 33}) {
-    plugin.record->setParameter(plugin.record, 2, 0.125f);
-    plugin.fx->log.clear();
-    EXPECT_EQ(plugin.Dispatch(effSetProgram, 0, index), 0);
-    EXPECT_EQ(plugin.Dispatch(effGetProgram), 0);
-    EXPECT_TRUE(plugin.fx->log.empty());
+    plugin_.record->setParameter(plugin_.record, 2, 0.125f);
+    plugin_.fx->log.clear();
+    EXPECT_EQ(plugin_.Dispatch(effSetProgram, 0, index), 0);
+    EXPECT_EQ(plugin_.Dispatch(effGetProgram), 0);
+    EXPECT_TRUE(plugin_.fx->log.empty());
     double stored = 0.0;
-    EXPECT_EQ(plugin.fx->ProgramAt(0)->values.Size(), 48);
-    ASSERT_TRUE(plugin.fx->ProgramAt(0)->values.ReadDouble(16, &stored));
+    EXPECT_EQ(plugin_.fx->ProgramAt(0)->values.Size(), 48);
+    ASSERT_TRUE(plugin_.fx->ProgramAt(0)->values.ReadDouble(16, &stored));
     EXPECT_EQ(stored, 0.125);
-    plugin.record->setParameter(plugin.record, 2, 0.5f);
+    plugin_.record->setParameter(plugin_.record, 2, 0.5f);
   }
 }
 
@@ -346,22 +346,22 @@ TEST_F(DispatcherTest, SetProgramWithChunksDoesNotSaveFirst) {
 
 TEST_F(DispatcherTest, ProgramNames) {
   char name[32];
-  plugin.record->setParameter(plugin.record, 0, 0.75f);
+  plugin_.record->setParameter(plugin_.record, 0, 0.75f);
   std::strcpy(name, "Crunch");
-  EXPECT_EQ(plugin.Dispatch(effSetProgramName, 0, 0, name), 0);
-  EXPECT_STREQ(plugin.fx->GetProgramName(0), "Crunch");
-  EXPECT_EQ(plugin.fx->ProgramAt(0)->values.Size(), 48);
+  EXPECT_EQ(plugin_.Dispatch(effSetProgramName, 0, 0, name), 0);
+  EXPECT_STREQ(plugin_.fx->GetProgramName(0), "Crunch");
+  EXPECT_EQ(plugin_.fx->ProgramAt(0)->values.Size(), 48);
   double stored = 0.0;
-  plugin.fx->ProgramAt(0)->values.ReadDouble(0, &stored);
+  plugin_.fx->ProgramAt(0)->values.ReadDouble(0, &stored);
   EXPECT_EQ(stored, 0.75);
 
-  plugin.record->setParameter(plugin.record, 0, 0.25f);
+  plugin_.record->setParameter(plugin_.record, 0, 0.25f);
   name[0] = '\0';
-  EXPECT_EQ(plugin.Dispatch(effSetProgramName, 0, 0, name), 0);  // an empty name keeps the old one
-  EXPECT_STREQ(plugin.fx->GetProgramName(0), "Crunch");
-  plugin.fx->ProgramAt(0)->values.ReadDouble(0, &stored);
+  EXPECT_EQ(plugin_.Dispatch(effSetProgramName, 0, 0, name), 0);  // an empty name keeps the old one
+  EXPECT_STREQ(plugin_.fx->GetProgramName(0), "Crunch");
+  plugin_.fx->ProgramAt(0)->values.ReadDouble(0, &stored);
   EXPECT_EQ(stored, 0.25);
-  EXPECT_EQ(plugin.Dispatch(effSetProgramName, 0, 0, nullptr), 0);
+  EXPECT_EQ(plugin_.Dispatch(effSetProgramName, 0, 0, nullptr), 0);
 
   const struct {
     VstInt32 index;
@@ -370,7 +370,7 @@ TEST_F(DispatcherTest, ProgramNames) {
   } indexed[] = {{0, 1, "Crunch"}, {1, 1, "Init"}, {2, 1, "- 3 -"}, {4, 0, ""}, {-1, 0, ""}};
   for (const auto& c : indexed) {
     std::strcpy(name, "junk");
-    EXPECT_EQ(plugin.Dispatch(effGetProgramNameIndexed, c.index, 12345, name), c.result) << c.index;
+    EXPECT_EQ(plugin_.Dispatch(effGetProgramNameIndexed, c.index, 12345, name), c.result) << c.index;
     EXPECT_STREQ(name, c.expected) << c.index;
   }
 }
@@ -378,7 +378,7 @@ TEST_F(DispatcherTest, ProgramNames) {
 TEST_F(DispatcherTest, SpeakerArrangements) {
   VstSpeakerArrangement* inputs = nullptr;
   VstSpeakerArrangement* outputs = nullptr;
-  EXPECT_EQ(plugin.Dispatch(effGetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&inputs), &outputs), 1);
+  EXPECT_EQ(plugin_.Dispatch(effGetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&inputs), &outputs), 1);
   ASSERT_NE(inputs, nullptr);
   ASSERT_NE(outputs, nullptr);
   EXPECT_EQ(inputs->numChannels, 2);
@@ -396,11 +396,11 @@ TEST_F(DispatcherTest, SpeakerArrangements) {
     VstSpeakerArrangement in{}, out{};
     in.numChannels = c.inputChannels;
     out.numChannels = c.outputChannels;
-    EXPECT_EQ(plugin.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out), 1);
-    EXPECT_EQ(plugin.fx->IsInputConnected(0), c.in0);
-    EXPECT_EQ(plugin.fx->IsInputConnected(1), c.in1);
-    EXPECT_EQ(plugin.fx->IsOutputConnected(0), c.out0);
-    EXPECT_EQ(plugin.fx->IsOutputConnected(1), c.out1);
+    EXPECT_EQ(plugin_.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out), 1);
+    EXPECT_EQ(plugin_.fx->IsInputConnected(0), c.in0);
+    EXPECT_EQ(plugin_.fx->IsInputConnected(1), c.in1);
+    EXPECT_EQ(plugin_.fx->IsOutputConnected(0), c.out0);
+    EXPECT_EQ(plugin_.fx->IsOutputConnected(1), c.out1);
     EXPECT_EQ(inputs->numChannels, 2);  // the plug-in's own arrangements stay as they are
     EXPECT_EQ(outputs->numChannels, 2);
   }
@@ -408,17 +408,17 @@ TEST_F(DispatcherTest, SpeakerArrangements) {
   VstSpeakerArrangement mono{}, stereo{};
   mono.numChannels = 1;
   stereo.numChannels = 2;
-  EXPECT_EQ(plugin.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&mono), &mono), 1);
-  EXPECT_EQ(plugin.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&stereo), nullptr), 1);
-  EXPECT_TRUE(plugin.fx->IsInputConnected(1));
-  EXPECT_FALSE(plugin.fx->IsOutputConnected(1));
+  EXPECT_EQ(plugin_.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&mono), &mono), 1);
+  EXPECT_EQ(plugin_.Dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&stereo), nullptr), 1);
+  EXPECT_TRUE(plugin_.fx->IsInputConnected(1));
+  EXPECT_FALSE(plugin_.fx->IsOutputConnected(1));
 }
 
 TEST_F(DispatcherTest, MidiKeyNameIsClearedWhenThereIsNone) {
   MidiKeyName key{};
   key.thisKeyNumber = 60;
   std::strcpy(key.keyName, "stale");
-  EXPECT_EQ(plugin.Dispatch(effGetMidiKeyName, 0, 0, &key), 0);
+  EXPECT_EQ(plugin_.Dispatch(effGetMidiKeyName, 0, 0, &key), 0);
   EXPECT_EQ(key.keyName[0], '\0');
 }
 
@@ -444,9 +444,9 @@ TEST_F(DispatcherTest, ProcessEventsSendsMidiBackAndForwardsTheRest) {
   sysex.byteSize = sizeof sysex;
   ThreeEvents list{3, 0, {reinterpret_cast<VstEvent*>(&note), nullptr, &sysex}};
 
-  EXPECT_EQ(plugin.Dispatch(effProcessEvents, 0, 0, &list), 1);
-  ASSERT_EQ(host.events.size(), 2u);
-  const SentEvents& midi = host.events[0];
+  EXPECT_EQ(plugin_.Dispatch(effProcessEvents, 0, 0, &list), 1);
+  ASSERT_EQ(host_.events.size(), 2u);
+  const SentEvents& midi = host_.events[0];
   EXPECT_EQ(midi.numEvents, 1);
   EXPECT_EQ(midi.reserved, 0);
   EXPECT_EQ(midi.second, nullptr);
@@ -458,13 +458,13 @@ TEST_F(DispatcherTest, ProcessEventsSendsMidiBackAndForwardsTheRest) {
   EXPECT_EQ(midi.midi.noteLength, 0);
   EXPECT_EQ(midi.midi.noteOffset, 0);
   EXPECT_EQ(std::vector<int>(midi.midi.midiData, midi.midi.midiData + 4), (std::vector<int>{char(0x90), 60, 100, 0}));
-  EXPECT_EQ(host.events[1].first, &sysex);  // passed on unchanged
-  EXPECT_EQ(host.events[1].numEvents, 1);
-  EXPECT_EQ(host.events[1].second, nullptr);
+  EXPECT_EQ(host_.events[1].first, &sysex);  // passed on unchanged
+  EXPECT_EQ(host_.events[1].numEvents, 1);
+  EXPECT_EQ(host_.events[1].second, nullptr);
 
   ThreeEvents empty{0, 0, {nullptr, nullptr, nullptr}};
-  EXPECT_EQ(plugin.Dispatch(effProcessEvents, 0, 0, &empty), 1);
-  EXPECT_EQ(host.events.size(), 2u);
+  EXPECT_EQ(plugin_.Dispatch(effProcessEvents, 0, 0, &empty), 1);
+  EXPECT_EQ(host_.events.size(), 2u);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 class RecordTest : public ::testing::Test {
  protected:
-  FakeHost host;
+  FakeHost host_;
 };
 
 TEST_F(RecordTest, FieldsFollowTheConstructorArguments) {
@@ -59,7 +59,7 @@ TEST_F(RecordTest, FieldsFollowTheConstructorArguments) {
     for (VstInt32 i = 0; i < c.inputs; ++i) EXPECT_TRUE(plugin.fx->IsInputConnected(i)) << i;
     for (VstInt32 i = 0; i < c.outputs; ++i) EXPECT_TRUE(plugin.fx->IsOutputConnected(i)) << i;
   }
-  EXPECT_TRUE(host.calls.empty());  // construction never calls the host
+  EXPECT_TRUE(host_.calls.empty());  // construction never calls the host
 }
 
 TEST_F(RecordTest, AttachingAnEditorSetsTheFlagAndTheRectangle) {
@@ -105,7 +105,7 @@ TEST_F(RecordTest, ChangeLatencyRewritesTheRecord) {
   plugin.fx->ChangeLatency(128);
   EXPECT_EQ(plugin.record->initialDelay, 128);
   EXPECT_EQ(plugin.fx->Latency(), 128);
-  EXPECT_TRUE(host.calls.empty());  // the host is not told
+  EXPECT_TRUE(host_.calls.empty());  // the host is not told
 }
 
 TEST_F(RecordTest, CloseDestroysTheInstanceAndItsEditor) {
