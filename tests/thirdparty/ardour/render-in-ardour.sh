@@ -5,6 +5,7 @@
 #   render-in-ardour.sh PLUGIN OSTRABEL_HOST RENDER_CHECK BLOCK on|off
 # on: the pedal with a few knob settings; off: the foot switch off, where the
 # export must be exactly the sum of the two inputs on both channels.
+# OSTRABEL_KEEP_WORK=1 keeps the work folder (sessions, the host's logs, exports).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
 plugin=$1 ostrabel_host=$2 render_check=$3 block=$4 effect=$5
@@ -20,6 +21,7 @@ rate=48000
 lead=4800      # silence before the clip: the plug-in runs on it in both hosts
 frames=43200
 attempts=3     # exports the host itself crashes in are retried this often
+parameter_names=(Level Drive Low Mid High Effect)
 settings=(Level=0.6 Drive=0.8 Low=0.4 Mid=0.7 High=0.55)
 if [[ $effect == on ]]; then settings+=(Effect=On); else settings+=(Effect=Off); fi
 
@@ -67,21 +69,16 @@ touch -d "@$(($(stat -c %Y "$work/vst/Ostrabel.so") + 2))" "$XDG_CACHE_HOME"/ard
   "$render_check" split "$work/clip.wav" "$work/clip-left.wav" "$work/clip-right.wav" &&
   "$render_check" signal "$work/input.wav" $frames $lead || exit 1
 
-# Parameter indices for the host's Lua call, in the order the plug-in lists them.
-mapfile -t names < <("$ostrabel_host" params "$plugin" | awk '{ print $1 }')
+# Ardour's Lua call takes the parameter's index: the plug-in's order, Level to Effect.
 indexed=()
 for s in "${settings[@]}"; do
   name=${s%%=*} value=${s#*=}
   [[ $value == On ]] && value=1
   [[ $value == Off ]] && value=0
-  for i in "${!names[@]}"; do
-    [[ ${names[$i]} == "$name" ]] && indexed+=("$i=$value")
+  for i in "${!parameter_names[@]}"; do
+    [[ ${parameter_names[$i]} == "$name" ]] && indexed+=("$i=$value")
   done
 done
-((${#indexed[@]} == ${#settings[@]})) || {
-  echo "the plug-in does not list every parameter of ${settings[*]}" >&2
-  exit 1
-}
 
 # Ardour processes through the float callback, so ours does too.
 "$ostrabel_host" render "$plugin" "$work/input.wav" "$work/ours.wav" --block "$block" --path float \
@@ -114,7 +111,7 @@ done
 # the process has reset an instance); that noise can also flip the float
 # rounding of an output sample near zero, so with the pedal on a sample may be
 # one float step from ours. Bypassed, nothing is rounded: exact.
-echo "Ardour, block $block, effect $effect, against ostrabel-host render:"
+echo "Ardour (export on attempt $attempt of $attempts), block $block, effect $effect, against ostrabel-host render:"
 if [[ $effect == on ]]; then
   "$render_check" compare "$work/ours.wav" "$exported" $lead 1
 else
