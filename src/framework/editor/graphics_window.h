@@ -1,0 +1,107 @@
+// The editor window: a child of the host's window that shows the backing
+// bitmap, repaints from a timer, turns window messages into the surface's
+// input and offers controls a small value-entry popup. The rules live here and
+// in graphics_window.cpp; the native window lives in graphics_window_win32.cpp
+// (Windows) or graphics_window_posix.cpp (a stand-in that tests drive).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics_raster.h"
+#include "value_entry.h"
+
+struct NativeWindowState;
+
+class IGraphicsWindow : public IGraphicsRaster {
+ public:
+  IGraphicsWindow(IEffectBase* plug, std::int32_t width, std::int32_t height, std::int32_t frameRate);
+  // Closes any window (and popup) first: nothing of the editor outlives it.
+  ~IGraphicsWindow() override;
+
+  void* OpenEditorWindow(void* parentWindow) override;
+  void CloseEditorWindow() override;
+  void* EditorWindowHandle() const override { return editorWindow_; }
+  bool IsWindowOpen() const override { return editorWindow_ != nullptr; }
+  bool PresentArea(const IRectangle& area) override;
+  void ShowValueEntry(IControl* control, IParameter* parameter) override;
+  void ResizeSurface(std::int32_t width, std::int32_t height) override;
+  bool PaintText(const ITextStyle& style, const char* text, const IRectangle& rectangle) override;
+  void HostFolder(char* out, std::size_t capacity) override;
+  void PluginFolder(char* out, std::size_t capacity) override;
+  void AskForFile(char* text, std::size_t capacity, std::int32_t mode, const char* folder) override;
+  bool AskForColour(IColour& colour, const char* title) override;
+  bool OpenLink(const char* url, const char* title, const char* confirmText, const char* failText) override;
+  Bitmap* DecodeArtwork(std::int32_t resourceId, const char* name) override;
+
+  // What the window does with its messages, in editor coordinates. The Win32
+  // window procedure decodes its messages into these; the stand-in's tests
+  // call them directly.
+  void OnTimerTick();
+  void OnPaint(const IRectangle& area);
+  void OnMouseDown(std::int32_t x, std::int32_t y, const IMouseKeys& keys, bool rightButton);
+  void OnMouseUp(std::int32_t x, std::int32_t y, const IMouseKeys& keys);
+  void OnMouseMove(std::int32_t x, std::int32_t y, const IMouseKeys& keys);
+  void OnDoubleClick(std::int32_t x, std::int32_t y, const IMouseKeys& keys);
+  void OnWheel(std::int32_t x, std::int32_t y, const IMouseKeys& keys, std::int32_t notches);
+  // The key's virtual-key code; unmapped keys do nothing.
+  void OnKeyDown(std::uint32_t virtualKey, std::int32_t x, std::int32_t y);
+
+  // The popup's side: focus moving in or out, Enter (or the list's commit notice).
+  void OnPopupFocus(bool gained);
+  void OnPopupCommit();
+
+  // The value-entry popup as it stands.
+  bool HasValueEntry() const { return valueEntry_.IsOpen(); }
+  ValueEntryState ValueEntryStatus() const { return valueEntry_.State(); }
+  // The popup's text: what the user sees and edits. Empty without a popup.
+  void ReadValueEntryText(char* out, std::size_t capacity) const;
+  void WriteValueEntryText(const char* text);
+  // The native popup (an edit field or a drop-down list); none without one.
+  void* ValueEntryHandle() const { return popupWindow_; }
+
+  // False where the window is only a stand-in: hosts are then told of no editor.
+  bool IsEditorOffered() const override;
+
+  // Windows of this class open in the process, over all instances.
+  static std::int32_t OpenWindowCount() { return openWindowCount_; }
+  // The timer period of an open window, in milliseconds.
+  std::uint32_t TimerPeriod() const;
+
+ private:
+  friend struct NativeWindowProcedures;  // the platform's window procedures
+
+  bool HoldsMouse() const;
+  // The window went without CloseEditorWindow (its parent was destroyed first).
+  void ForgetDestroyedWindow();
+
+  // Native side, one implementation per platform.
+  bool CreateNativeWindow(void* parent, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+  void DestroyNativeWindow();
+  void NativeWindowPlacement(void* newParent, std::int32_t& x, std::int32_t& y, std::int32_t& width,
+                             std::int32_t& height) const;
+  void RepaintNow(const IRectangle& area);
+  // Grows the open window (and the parents that resize with it) by the editor's change of size.
+  void GrowNativeWindows(std::int32_t dw, std::int32_t dh);
+  void CaptureMouse();
+  void ReleaseMouse();
+  bool CreateEditField(const PopupPlacement& placement, const char* text);
+  bool CreateDropDownList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection);
+  void DestroyPopup();
+  void ReleaseTextFont();
+  static bool RegisterWindowClass(ModuleHandle module);
+  static void UnregisterWindowClass(ModuleHandle module);
+
+  void TearDownValueEntry();
+  void CommitValueEntry();
+
+  bool textFontMade_ = false;
+  IColour textColourInUse_{255, 0, 0, 0};
+  void* editorWindow_ = nullptr;
+  void* popupWindow_ = nullptr;
+  ValueEntry valueEntry_;
+  NativeWindowState* native_ = nullptr;  // platform odds and ends: previous procedure, fonts, stand-in text
+
+  static std::int32_t openWindowCount_;
+  static double timerFrameRate_;
+};

@@ -1,0 +1,44 @@
+// What the editor window tests share: the plug-in and artwork given on the
+// command line, a host window, and the fixture that starts instances in it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pedal_composite.h"
+#include "snapshot_window.h"
+#include "test_host.h"
+
+const std::string& PluginPath();
+const std::string& ArtworkFolder();
+
+// Places on the pedal, in editor coordinates.
+struct EditorPoint {
+  int x, y;
+};
+inline constexpr EditorPoint kLevelKnob{31, 131};
+inline constexpr EditorPoint kFootSwitch{113, 248};
+inline constexpr int kLedLeft = 104, kLedTop = 15, kLedSize = 18;
+
+class EditorWindowTest : public ::testing::Test {
+ protected:
+  static PluginLibrary& Library();
+
+  // An instance opened and started, as a host does before it shows the editor.
+  std::unique_ptr<PluginInstance> Started();
+  // Runs the message loop over this many repaint ticks (41 ms each), with room to spare.
+  void Ticks(EditorHostWindow& window, int count);
+  void Ticks(int count) { Ticks(window_, count); }
+  PedalValues ValuesOf(PluginInstance& plugin) const;
+  // Host calls made since mark, of these opcodes only.
+  std::vector<HostCall> CallsSince(std::size_t mark, std::initializer_list<VstInt32> opcodes) const;
+
+  TestHost host_;
+  EditorHostWindow window_;
+};
+
+// Equal pictures, or where and how they first differ.
+::testing::AssertionResult SamePicture(const ScreenPicture& actual, const ScreenPicture& expected);
