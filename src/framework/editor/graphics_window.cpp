@@ -1,10 +1,16 @@
 // The editor window's rules, shared by the Win32 window and the stand-in.
 #include "graphics_window.h"
 
-#include "artwork_decoder.h"
 #include "control.h"
 #include "core/parameter.h"
+#include "editor_window_factory.h"
 #include "window_input.h"
+#include "window_paths.h"
+
+IGraphicsRaster* CreateEditorWindow(IEffectBase* plug, std::int32_t width, std::int32_t height,
+                                    std::int32_t frameRate) {
+  return new IGraphicsWindow(plug, width, height, frameRate);
+}
 
 std::int32_t IGraphicsWindow::openWindowCount_ = 0;
 double IGraphicsWindow::timerFrameRate_ = IGraphicsBase::kDefaultFrameRate;
@@ -51,7 +57,16 @@ std::uint32_t IGraphicsWindow::TimerPeriod() const {
 }
 
 Bitmap* IGraphicsWindow::DecodeArtwork(std::int32_t resourceId, const char* name) {
-  return DecodeArtworkResource(moduleInstance_, resourceId, name);
+  // The name only picks the decoder; the pixels always come from the module's resource.
+  switch (ArtworkDecoderFor(name)) {
+    case ArtworkDecoder::Png:
+      return LoadPngResource(moduleInstance_, resourceId, nullptr);
+    case ArtworkDecoder::Jpeg:
+      return LoadJpegResource(moduleInstance_, resourceId, nullptr);
+    case ArtworkDecoder::None:
+      break;
+  }
+  return nullptr;
 }
 
 void IGraphicsWindow::ResizeSurface(std::int32_t width, std::int32_t height) {
@@ -112,6 +127,8 @@ void IGraphicsWindow::OnPaint(const IRectangle& area) {
 void IGraphicsWindow::OnMouseDown(std::int32_t x, std::int32_t y, const IMouseKeys& keys, bool rightButton) {
   if (rightButton && valueEntry_.IsOpen()) {
     valueEntry_.OnRightPress();
+    // Its release belongs to the cancel too: no control sees half a click, the host no unpaired end of an edit.
+    releaseSwallowed_ = true;
     return;
   }
   if (valueEntry_.HoldsInput()) return;
@@ -121,6 +138,10 @@ void IGraphicsWindow::OnMouseDown(std::int32_t x, std::int32_t y, const IMouseKe
 
 void IGraphicsWindow::OnMouseUp(std::int32_t x, std::int32_t y, const IMouseKeys& keys) {
   if (valueEntry_.HoldsInput()) return;
+  if (releaseSwallowed_) {
+    releaseSwallowed_ = false;
+    return;
+  }
   ReleaseMouse();
   RouteMouseUp(x, y, keys);
 }

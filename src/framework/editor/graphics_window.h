@@ -100,6 +100,7 @@ class IGraphicsWindow : public IGraphicsRaster {
   void* editorWindow_ = nullptr;
   void* popupWindow_ = nullptr;
   ValueEntry valueEntry_;
+  bool releaseSwallowed_ = false;        // the next button release ends a press that cancelled the popup
   NativeWindowState* native_ = nullptr;  // platform odds and ends: previous procedure, fonts, stand-in text
 
   static std::int32_t openWindowCount_;

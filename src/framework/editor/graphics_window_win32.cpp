@@ -63,13 +63,14 @@ LRESULT CALLBACK NativeWindowProcedures::Editor(HWND window, UINT message, WPARA
     editor->OnPopupCommit();
     return 0;
   }
+  const WindowPoint point = PointFromLParam(lParam);
   if (editor->valueEntry_.HoldsInput()) {
+    // The popup works undisturbed: only a right press (which cancels it) is ours.
     if (message != WM_RBUTTONDOWN) return DefWindowProcA(window, message, wParam, lParam);
-    editor->valueEntry_.OnRightPress();
+    editor->OnMouseDown(point.x, point.y, MouseKeysOf(wParam), true);
     return 0;
   }
 
-  const WindowPoint point = PointFromLParam(lParam);
   switch (message) {
     case WM_PAINT: {
       RECT r;
