@@ -26,6 +26,12 @@ else
   tests/static/check-dll.sh dist/Ostrabel_x86.dll i386
 fi
 
+echo
+echo "== The editor, as a 64-bit Windows host shows it (under Wine, on a private X screen)"
+mkdir -p out
+scripts/wine-display.sh build/win64/tools/host/ostrabel-host.exe snapshot dist/Ostrabel_x64.dll \
+  out/ostrabel-editor.png | tr -d '\r'
+
 if [[ -x scripts/demo.sh ]]; then
   echo
   scripts/demo.sh
