@@ -26,8 +26,8 @@ TEST_F(DispatcherTest, FixedAnswers) {
       {effCanBeAutomated, 99, 0, 1},
       {effGetProgram, 0, 0, 0},
       {effEditGetRect, 0, 0, 0},
-      {effEditOpen, 0, 0, 0},
-      {effEditClose, 0, 0, 0},
+      {effEditOpen, 0, 0, 0},  // no parent window
+      {effEditClose, 0, 0, kOffersEditor ? 1 : 0},
       {effEditIdle, 0, 0, 0},
       {effIdle, 0, 0, 0},
       {effGetTailSize, 0, 0, 0},

@@ -10,6 +10,13 @@
 #include "test_host.h"
 
 const std::string& PluginPath();
+
+// The DLLs offer their editor to hosts; the Linux build has no window for one yet.
+#ifdef _WIN32
+inline constexpr bool kOffersEditor = true;
+#else
+inline constexpr bool kOffersEditor = false;
+#endif
 PluginLibrary& LoadedPlugin();
 
 class PluginTest : public ::testing::Test {

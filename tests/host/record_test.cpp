@@ -16,7 +16,7 @@ TEST_F(RecordTest, IdentityChannelsAndFlags) {
   EXPECT_EQ(e->numPrograms, 16);
   EXPECT_EQ(e->numInputs, 2);
   EXPECT_EQ(e->numOutputs, 2);
-  EXPECT_EQ(e->flags, 0x1018);
+  EXPECT_EQ(e->flags, kOffersEditor ? 0x1019 : 0x1018);
   EXPECT_EQ(e->initialDelay, 0);
   EXPECT_EQ(e->ioRatio, 1.0f);
   EXPECT_EQ(e->user, nullptr);
