@@ -1,8 +1,8 @@
 #include "value_entry.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
+#include <limits>
 
 #include "core/parameter.h"
 
@@ -58,6 +58,12 @@ ValueEntryTick ValueEntry::TakeTickAction() {
 
 namespace {
 
+constexpr double kExactDigitsLimit = 1.0e15;  // below it, one more digit is still exact
+constexpr double kLargest = std::numeric_limits<double>::max();
+// Every power of ten up to 1e22 is exact in a double.
+constexpr double kPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 struct Centre {
   std::int32_t x;
   std::int32_t y;
@@ -110,32 +116,43 @@ double ReadDecimalNumber(const char* text) {
   while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
-  // The longest prefix of digits, point, digits, exponent that holds at least one digit.
-  const char* start = p;
-  const char* q = p;
+  // Digits gather in a double while it holds them exactly; later ones only scale it.
+  // Plain SSE arithmetic, no library conversion: the same on every build and FPU setting.
+  double mantissa = 0.0;
+  std::int32_t exponent = 0;
   bool digits = false;
-  while (*q >= '0' && *q <= '9') ++q, digits = true;
-  if (*q == '.') {
-    ++q;
-    while (*q >= '0' && *q <= '9') ++q, digits = true;
+  auto takeDigit = [&](char c, bool fraction) {
+    digits = true;
+    if (mantissa < kExactDigitsLimit) {
+      mantissa = mantissa * 10.0 + static_cast<double>(c - '0');
+      if (fraction) --exponent;
+    } else if (!fraction) {
+      ++exponent;
+    }
+  };
+  for (; *p >= '0' && *p <= '9'; ++p) takeDigit(*p, false);
+  if (*p == '.') {
+    for (++p; *p >= '0' && *p <= '9'; ++p) takeDigit(*p, true);
   }
   if (!digits) return 0.0;
-  const char* end = q;
-  bool negativeExponent = false;
-  if (*q == 'e' || *q == 'E') {
-    const char* e = q + 1;
+  if (*p == 'e' || *p == 'E') {
+    const char* e = p + 1;
+    bool negativeExponent = false;
     if (*e == '+' || *e == '-') negativeExponent = *e++ == '-';
     if (*e >= '0' && *e <= '9') {
-      while (*e >= '0' && *e <= '9') ++e;
-      end = e;
-    } else {
-      negativeExponent = false;
+      std::int32_t written = 0;
+      for (; *e >= '0' && *e <= '9'; ++e) written = std::min(written * 10 + (*e - '0'), 100000);
+      exponent += negativeExponent ? -written : written;
     }
   }
-  double value = 0.0;
-  const auto result = std::from_chars(start, end, value, std::chars_format::general);
-  // Out of range: the nearest representable end of the scale.
-  if (result.ec == std::errc::result_out_of_range) value = negativeExponent ? 0.0 : 1.0e308;
+  double value = mantissa;
+  if (value != 0.0) {
+    while (exponent < -22 && value != 0.0) value /= kPowersOfTen[22], exponent += 22;
+    while (exponent > 22 && value <= kLargest) value *= kPowersOfTen[22], exponent -= 22;
+    if (exponent < 0) value /= kPowersOfTen[-exponent];
+    if (exponent > 0 && value <= kLargest) value *= kPowersOfTen[exponent];
+    if (!(value <= kLargest)) value = kLargest;  // past the end of the scale: its end
+  }
   return negative ? -value : value;
 }
 

@@ -2,6 +2,7 @@
 // a committed text sets.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -161,10 +162,27 @@ TEST(ValueEntryTexts, DecimalNumbersAreReadFromTheFront) {
     double value;
   };
   const Case cases[] = {
-      {"0.25", 0.25},   {"  -3.5dB", -3.5}, {"+7", 7.0},        {".5", 0.5},  {"5.", 5.0},  {"1e2", 100.0},
-      {"1E-2x", 0.01},  {"2e", 2.0},        {"2e+", 2.0},       {"abc", 0.0}, {"", 0.0},    {"-", 0.0},
-      {".", 0.0},       {"- 4", 0.0},       {"\t12,5", 12.0},   {"inf", 0.0}, {"nan", 0.0}, {"0x10", 0.0},
-      {"1e999", 1e308}, {"1e-999", 0.0},    {"0.25\r\n", 0.25},
+      {"0.25", 0.25},
+      {"  -3.5dB", -3.5},
+      {"+7", 7.0},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"1e2", 100.0},
+      {"1E-2x", 0.01},
+      {"2e", 2.0},
+      {"2e+", 2.0},
+      {"abc", 0.0},
+      {"", 0.0},
+      {"-", 0.0},
+      {".", 0.0},
+      {"- 4", 0.0},
+      {"\t12,5", 12.0},
+      {"inf", 0.0},
+      {"nan", 0.0},
+      {"0x10", 0.0},
+      {"1e999", std::numeric_limits<double>::max()},
+      {"1e-999", 0.0},
+      {"0.25\r\n", 0.25},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadDecimalNumber(c.text), c.value) << '"' << c.text << '"';
   EXPECT_EQ(ReadDecimalNumber(nullptr), 0.0);
