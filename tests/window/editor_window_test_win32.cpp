@@ -224,6 +224,22 @@ TEST_F(EditorWindow, ClosedAndReopenedTheEditorShowsTheSamePedal) {
   window_.CloseEditor(plugin->Effect());
 }
 
+TEST_F(EditorWindow, AHostThatDestroysItsWindowFirstCanStillCloseAndReopen) {
+  auto plugin = Started();
+  {
+    EditorHostWindow doomed(300, 20);
+    ASSERT_EQ(doomed.OpenEditor(plugin->Effect()), 1);
+    Ticks(doomed, 2);
+  }  // the host's window, and the editor in it, go before effEditClose
+  window_.CloseEditor(plugin->Effect());
+  EXPECT_FALSE(WindowClassRegistered());
+  ASSERT_EQ(window_.OpenEditor(plugin->Effect()), 1);
+  Ticks(3);
+  EXPECT_TRUE(SamePicture(window_.CaptureScreen(), ComposePedal(ArtworkFolder(), ValuesOf(*plugin))));
+  window_.CloseEditor(plugin->Effect());
+  EXPECT_FALSE(WindowClassRegistered());
+}
+
 TEST_F(EditorWindow, AnInstanceDestroyedWithItsEditorOpenLeavesNoWindow) {
   struct Case {
     const char* name;

@@ -37,7 +37,11 @@ void* IGraphicsWindow::OpenEditorWindow(void* parentWindow) {
 }
 
 void IGraphicsWindow::CloseEditorWindow() {
-  if (!editorWindow_) return;
+  if (!editorWindow_) {
+    // A window its host destroyed first could not take the class with it while it was going.
+    if (openWindowCount_ == 0) UnregisterWindowClass(moduleInstance_);
+    return;
+  }
   TearDownValueEntry();
   DestroyNativeWindow();
   editorWindow_ = nullptr;
