@@ -22,7 +22,7 @@ OSTRABEL_PACKAGES=(
   # apt-get source and unpacking Debian source packages
   dpkg-dev
   # the 32-bit guest
-  qemu-system-x86 qemu-utils debootstrap e2fsprogs
+  qemu-system-x86 qemu-utils debootstrap e2fsprogs zstd
   # the Linux editor window (Xlib) and its tests' synthesised input (XTest)
   libx11-dev libxtst-dev
   # a third-party Linux host for the plug-in: Ardour 7 and its headless Lua tool
