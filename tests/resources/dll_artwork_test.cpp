@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "artwork_spec.h"
+#include "artwork_table.h"
 #include "plugin_module.h"
 
 namespace {
@@ -15,17 +15,17 @@ std::string pluginPath;
 TEST(DllArtwork, EachIdDecodesFromTheDllToTheCommittedPixels) {
   ModuleHandle module = LoadPluginModule(pluginPath.c_str());
   ASSERT_TRUE(module) << pluginPath;
-  for (const ArtworkSpec& spec : kArtwork) {
-    SCOPED_TRACE(spec.fileName);
-    std::unique_ptr<Bitmap> fromDll(LoadPngResource(module, spec.id, nullptr));
-    std::unique_ptr<Bitmap> committed = LoadCommitted(spec);
+  for (const ArtworkEntry& art : kArtwork) {
+    SCOPED_TRACE(art.fileName);
+    std::unique_ptr<Bitmap> fromDll(LoadPngResource(module, art.id, nullptr));
+    std::unique_ptr<Bitmap> committed = LoadCommitted(art);
     ASSERT_TRUE(fromDll);
     ASSERT_TRUE(committed);
-    ASSERT_EQ(fromDll->GetWidth(), spec.width);
-    ASSERT_EQ(fromDll->GetHeight(), spec.height);
+    ASSERT_EQ(fromDll->GetWidth(), art.width);
+    ASSERT_EQ(fromDll->GetHeight(), art.height);
     long differing = 0;
-    for (int y = 0; y < spec.height; ++y)
-      for (int x = 0; x < spec.width; ++x)
+    for (int y = 0; y < art.height; ++y)
+      for (int x = 0; x < art.width; ++x)
         differing += fromDll->GetPixels()[y * fromDll->GetRowStride() + x] !=
                      committed->GetPixels()[y * committed->GetRowStride() + x];
     EXPECT_EQ(differing, 0);

@@ -9,7 +9,7 @@
 #include "bitmap.h"
 #include "graphics_base.h"
 
-// The opacity and bitmap-library mode a blend spec stands for.
+// The opacity and bitmap-library mode a blend setting stands for.
 struct BlendTranslation {
   float opacity;
   BlendMode mode;

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "artwork_spec.h"
+#include "artwork_table.h"
 #include "pe_resources.h"
 
 namespace {
@@ -14,11 +14,11 @@ constexpr int kUsEnglish = 1033;
 void ExpectArtworkIn(const char* dll) {
   if (!std::filesystem::exists(dll)) GTEST_SKIP() << dll << " is not built";
   const std::vector<unsigned char> image = ReadFileBytes(dll);
-  for (const ArtworkSpec& spec : kArtwork) {
-    SCOPED_TRACE(spec.fileName);
-    const std::optional<std::vector<unsigned char>> resource = FindPeResource(image, "PNG", spec.id, kUsEnglish);
+  for (const ArtworkEntry& art : kArtwork) {
+    SCOPED_TRACE(art.fileName);
+    const std::optional<std::vector<unsigned char>> resource = FindPeResource(image, "PNG", art.id, kUsEnglish);
     ASSERT_TRUE(resource);
-    EXPECT_TRUE(*resource == ReadFileBytes(ArtworkPath(spec)));
+    EXPECT_TRUE(*resource == ReadFileBytes(ArtworkPath(art)));
   }
   EXPECT_FALSE(FindPeResource(image, "PNG", 105, kUsEnglish));
   EXPECT_FALSE(FindPeResource(image, "JPG", 100, kUsEnglish));

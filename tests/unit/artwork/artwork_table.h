@@ -9,7 +9,7 @@
 
 #include "bitmap.h"
 
-struct ArtworkSpec {
+struct ArtworkEntry {
   int id;
   const char* fileName;
   int width;
@@ -18,17 +18,17 @@ struct ArtworkSpec {
   bool withAlpha;
 };
 
-extern const ArtworkSpec kArtwork[5];
+extern const ArtworkEntry kArtwork[5];
 
 // The committed file's path and bytes.
-std::string ArtworkPath(const ArtworkSpec& spec);
+std::string ArtworkPath(const ArtworkEntry& art);
 std::vector<unsigned char> ReadFileBytes(const std::string& path);
 
 // The committed file decoded from disk, or none.
-std::unique_ptr<Bitmap> LoadCommitted(const ArtworkSpec& spec);
+std::unique_ptr<Bitmap> LoadCommitted(const ArtworkEntry& art);
 
 // Pixel (x, y) of frame `frame` (0-based).
-PixelWord FramePixel(const Bitmap& bitmap, const ArtworkSpec& spec, int frame, int x, int y);
+PixelWord FramePixel(const Bitmap& bitmap, const ArtworkEntry& art, int frame, int x, int y);
 
 inline int Alpha(PixelWord p) {
   return int(p >> 24);
