@@ -4,6 +4,8 @@
 // bypass; and the cost of a full redesign at a new rate.
 #include <benchmark/benchmark.h>
 
+#include "block_sizes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -61,22 +63,6 @@ void RunBlocks(benchmark::State& state, Form form, Input input, bool effectOn) {
   // Samples counted in units of 1e9, inverted as a rate: nanoseconds per sample.
   state.counters["ns/sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * frames * 1e-9,
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-// On a shared machine the least of several repetitions (run with
-// --benchmark_repetitions=N) is the figure least disturbed by other work.
-double Least(const std::vector<double>& values) {
-  return *std::min_element(values.begin(), values.end());
-}
-
-void BlockSizes(benchmark::internal::Benchmark* b) {
-  for (int frames : {32, 64, 512, 4096}) b->Arg(frames);
-  b->ComputeStatistics("min", Least);
-}
-
-void QuietBlockSizes(benchmark::internal::Benchmark* b) {
-  for (int frames : {64, 512}) b->Arg(frames);
-  b->ComputeStatistics("min", Least);
 }
 
 void BM_RedesignAtNewRate(benchmark::State& state) {

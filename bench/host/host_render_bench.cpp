@@ -5,6 +5,8 @@
 // than a guitar signal.
 #include <benchmark/benchmark.h>
 
+#include "block_sizes.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -75,22 +77,6 @@ void RenderThroughHost(benchmark::State& state, ProcessPath path, bool effectOn,
   // Scaled so that the inverted rate reads in nanoseconds per sample frame.
   state.counters["ns_per_sample"] =
       benchmark::Counter(block * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// On a shared machine the least of several repetitions (run with
-// --benchmark_repetitions=N) is the figure least disturbed by other work.
-double Least(const std::vector<double>& values) {
-  return *std::min_element(values.begin(), values.end());
-}
-
-void BlockSizes(benchmark::internal::Benchmark* b) {
-  for (int frames : {32, 64, 512, 4096}) b->Arg(frames);
-  b->ComputeStatistics("min", Least);
-}
-
-void QuietBlockSizes(benchmark::internal::Benchmark* b) {
-  for (int frames : {64, 512}) b->Arg(frames);
-  b->ComputeStatistics("min", Least);
 }
 
 }  // namespace

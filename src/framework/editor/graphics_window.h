@@ -86,6 +86,7 @@ class IGraphicsWindow : public IGraphicsRaster {
   void CaptureMouse();
   void ReleaseMouse();
   bool CreateEditField(const PopupPlacement& placement, const char* text);
+  void AdoptPopup(void* control, bool isList);
   bool CreateDropDownList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection);
   void DestroyPopup();
   void ReleaseTextFont();

@@ -288,18 +288,25 @@ HFONT MakePopupFont() {
 
 }  // namespace
 
-bool IGraphicsWindow::CreateEditField(const PopupPlacement& placement, const char* text) {
-  HWND popup = CreateWindowExA(0, "EDIT", text, WS_CHILD | WS_VISIBLE | ES_CENTER | ES_MULTILINE, placement.x,
-                               placement.y, placement.width, placement.height, static_cast<HWND>(editorWindow_),
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPopupChildId)), moduleInstance_, nullptr);
-  if (!popup) return false;
+// Takes a freshly made popup control as the window's popup: its messages pass
+// through our procedure first, and it gets the popup font.
+void IGraphicsWindow::AdoptPopup(void* control, bool isList) {
+  HWND popup = static_cast<HWND>(control);
   popupWindow_ = popup;
-  native_->popupIsList = false;
+  native_->popupIsList = isList;
   SetWindowLongPtrA(popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   native_->popupPreviousProcedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(popup, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NativeWindowProcedures::Popup)));
   native_->popupFont = MakePopupFont();
   SendMessageA(popup, WM_SETFONT, reinterpret_cast<WPARAM>(native_->popupFont), FALSE);
+}
+
+bool IGraphicsWindow::CreateEditField(const PopupPlacement& placement, const char* text) {
+  HWND popup = CreateWindowExA(0, "EDIT", text, WS_CHILD | WS_VISIBLE | ES_CENTER | ES_MULTILINE, placement.x,
+                               placement.y, placement.width, placement.height, static_cast<HWND>(editorWindow_),
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPopupChildId)), moduleInstance_, nullptr);
+  if (!popup) return false;
+  AdoptPopup(popup, false);
   return true;
 }
 
@@ -313,13 +320,7 @@ bool IGraphicsWindow::CreateDropDownList(const PopupPlacement& placement, const 
     SendMessageA(popup, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(parameter.FindDisplayText(i)));
   }
   SendMessageA(popup, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
-  popupWindow_ = popup;
-  native_->popupIsList = true;
-  SetWindowLongPtrA(popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  native_->popupPreviousProcedure = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(popup, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NativeWindowProcedures::Popup)));
-  native_->popupFont = MakePopupFont();
-  SendMessageA(popup, WM_SETFONT, reinterpret_cast<WPARAM>(native_->popupFont), FALSE);
+  AdoptPopup(popup, true);
   return true;
 }
 

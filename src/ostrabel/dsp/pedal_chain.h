@@ -55,6 +55,8 @@ class PedalChain {
   const OnePoleBank& HighPasses() const { return highPasses; }
 
  private:
+  // The switched-off pedal: both outputs carry the plain sum of the inputs.
+  static void WriteInputSum(const double* const* inputs, double* const* outputs, int frameCount);
   void ClearFilters();
   void DesignFixedFilters();
   void DesignSection(int k);

@@ -43,19 +43,14 @@ double PedalChain::CabinetCascade(double y) {
 }
 
 void PedalChain::ProcessBlockPerSample(const double* const* inputs, double* const* outputs, int frameCount) {
+  if (!effectOn) {
+    WriteInputSum(inputs, outputs, frameCount);
+    return;
+  }
   const double* in0 = inputs[0];
   const double* in1 = inputs[1];
   double* out0 = outputs[0];
   double* out1 = outputs[1];
-  if (!effectOn) {
-    // Input i is read before output i is written, so in-place buffers work.
-    for (int i = 0; i < frameCount; ++i) {
-      double v = in1[i] + in0[i];
-      out1[i] = v;
-      out0[i] = v;
-    }
-    return;
-  }
   int noiseIndex = 0;
   for (int i = 0; i < frameCount; ++i) {
     double x = (in1[i] + in0[i]) + noiseTable[noiseIndex];

@@ -243,20 +243,28 @@ void PedalChain::ProcessChunk(const double* in0, const double* in1, double* out0
   }
 }
 
-void PedalChain::ProcessBlock(const double* const* inputs, double* const* outputs, int frameCount) {
+void PedalChain::WriteInputSum(const double* const* inputs, double* const* outputs, int frameCount) {
   const double* in0 = inputs[0];
   const double* in1 = inputs[1];
   double* out0 = outputs[0];
   double* out1 = outputs[1];
+  // Input i is read before output i is written, so in-place buffers work.
+  for (int i = 0; i < frameCount; ++i) {
+    double v = in1[i] + in0[i];
+    out1[i] = v;
+    out0[i] = v;
+  }
+}
+
+void PedalChain::ProcessBlock(const double* const* inputs, double* const* outputs, int frameCount) {
   if (!effectOn) {
-    // Input i is read before output i is written, so in-place buffers work.
-    for (int i = 0; i < frameCount; ++i) {
-      double v = in1[i] + in0[i];
-      out1[i] = v;
-      out0[i] = v;
-    }
+    WriteInputSum(inputs, outputs, frameCount);
     return;
   }
+  const double* in0 = inputs[0];
+  const double* in1 = inputs[1];
+  double* out0 = outputs[0];
+  double* out1 = outputs[1];
   highGainDrive = driveAmount * 500.0;
   doubleClipGain = driveAmount * 75.0 + 3.0;
   int noiseIndex = 0;
