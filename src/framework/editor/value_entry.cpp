@@ -149,7 +149,8 @@ double ReadDecimalNumber(const char* text) {
   if (value != 0.0) {
     while (exponent < -22 && value != 0.0) value /= kPowersOfTen[22], exponent += 22;
     while (exponent > 22 && value <= kLargest) value *= kPowersOfTen[22], exponent -= 22;
-    if (exponent < 0) value /= kPowersOfTen[-exponent];
+    // A value that underflowed to 0 may leave the exponent beyond the table.
+    if (exponent < 0 && exponent >= -22) value /= kPowersOfTen[-exponent];
     if (exponent > 0 && value <= kLargest) value *= kPowersOfTen[exponent];
     if (!(value <= kLargest)) value = kLargest;  // past the end of the scale: its end
   }
