@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "command_line.h"
+#include "snapshot_display.h"
 #include "session.h"
 #include "test_host.h"
 
@@ -71,6 +72,9 @@ int Snapshot(const std::vector<std::string>& args) {
     std::cerr << "usage:\n" << SnapshotUsage();
     return 2;
   }
+  std::vector<std::string> again = {"snapshot"};
+  again.insert(again.end(), args.begin(), args.end());
+  if (const int status = RunOnPrivateDisplay(again); status >= 0) return status;
   EditorHostWindow window;
   if (!window.Available()) {
     std::cerr << "ostrabel-host: snapshot: " << window.Error() << "\n";

@@ -1,6 +1,8 @@
 // A host window for a plug-in's editor: a real top-level window that the
-// editor opens in (effEditOpen), driven with posted mouse messages, and read
-// back from the screen. Windows only for now; elsewhere Open says why not.
+// editor opens in (effEditOpen), driven with mouse and key input, and read
+// back from the screen. One implementation per window system: Win32 (posted
+// messages), X11 (XTest input, XGetImage read-back); without either, the
+// window says why it is not available.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,10 @@ struct ScreenPicture {
 
 enum class MouseButton { Left, Right };
 
+// Whether the host's idle pump sends effEditIdle to an open editor, as Linux
+// hosts do, or leaves the editor to tick by itself.
+enum class EditIdle { Sent, NotSent };
+
 class EditorHostWindow {
  public:
   // A top-level frame at (x, y) on the screen, big enough for the editor.
@@ -39,8 +45,10 @@ class EditorHostWindow {
   VstIntPtr OpenEditor(AEffect* effect);
   void CloseEditor(AEffect* effect);
 
-  // Runs the frame's message loop for this long (timers tick, posted messages arrive).
-  void Pump(std::uint32_t milliseconds);
+  // Runs the frame's message loop for this long (timers tick, posted messages
+  // arrive), sending effEditIdle about every 20 ms to the editor opened here
+  // unless told not to. An editor whose window went is sent nothing.
+  void Pump(std::uint32_t milliseconds, EditIdle idle = EditIdle::Sent);
 
   // The frame's child windows and their class names, titles and client sizes.
   struct ChildWindow {
@@ -61,15 +69,26 @@ class EditorHostWindow {
   void Release(MouseButton button, std::int32_t x, std::int32_t y);
   void DragTo(std::int32_t x, std::int32_t y);  // a move with the left button held
   void DoubleClick(std::int32_t x, std::int32_t y);
+  // delta in wheel units, 120 a notch (a part of a notch turns nothing).
   void Wheel(std::int32_t x, std::int32_t y, std::int32_t delta);
+
+  // The value-entry popup: its text replaced as a user would, and Enter in it.
+  void ReplacePopupText(const std::string& text);
+  void PressEnterInPopup();
 
   // What the screen shows where the editor is (left, top, width, height in client coordinates).
   ScreenPicture CaptureScreen(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) const;
   ScreenPicture CaptureScreen() const;
-  // What the editor paints when asked to print itself: its off-screen image.
-  ScreenPicture CaptureBacking() const;
+  // What the editor shows when asked to paint all of itself again: its
+  // off-screen image (Win32: PrintWindow; X11: the window's area spoiled, the
+  // editor made to repaint it on an exposure, then read back).
+  ScreenPicture CaptureBacking();
 
  private:
+  struct Native;
   void* frame_ = nullptr;
+  AEffect* effect_ = nullptr;  // the editor opened here, for effEditIdle
+  EditIdle lastIdle_ = EditIdle::Sent;
+  Native* native_ = nullptr;  // the window system's connection and state
   std::string error_;
 };

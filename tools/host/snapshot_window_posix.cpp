@@ -1,8 +1,8 @@
-// Outside Windows the editor has no window a host can hold yet.
+// Without a window system (no X11 at build time) there is no window a host can hold.
 #include "snapshot_window.h"
 
 EditorHostWindow::EditorHostWindow(std::int32_t, std::int32_t)
-    : error_("the Linux build has no editor window yet; take snapshots with the Windows host under Wine") {}
+    : error_("this build of the host has no window system (it was built without X11)") {}
 
 EditorHostWindow::~EditorHostWindow() = default;
 
@@ -16,7 +16,7 @@ VstIntPtr EditorHostWindow::OpenEditor(AEffect*) {
 
 void EditorHostWindow::CloseEditor(AEffect*) {}
 
-void EditorHostWindow::Pump(std::uint32_t) {}
+void EditorHostWindow::Pump(std::uint32_t, EditIdle) {}
 
 std::vector<EditorHostWindow::ChildWindow> EditorHostWindow::Children() const {
   return {};
@@ -35,6 +35,8 @@ void EditorHostWindow::Release(MouseButton, std::int32_t, std::int32_t) {}
 void EditorHostWindow::DragTo(std::int32_t, std::int32_t) {}
 void EditorHostWindow::DoubleClick(std::int32_t, std::int32_t) {}
 void EditorHostWindow::Wheel(std::int32_t, std::int32_t, std::int32_t) {}
+void EditorHostWindow::ReplacePopupText(const std::string&) {}
+void EditorHostWindow::PressEnterInPopup() {}
 
 ScreenPicture EditorHostWindow::CaptureScreen(std::int32_t, std::int32_t, std::int32_t, std::int32_t) const {
   return {};
@@ -44,6 +46,6 @@ ScreenPicture EditorHostWindow::CaptureScreen() const {
   return {};
 }
 
-ScreenPicture EditorHostWindow::CaptureBacking() const {
+ScreenPicture EditorHostWindow::CaptureBacking() {
   return {};
 }

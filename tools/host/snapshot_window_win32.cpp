@@ -1,6 +1,6 @@
-// The host window on Win32: a top-level frame, a message loop, posted input
-// and read-back from the screen DC (what is shown) and PrintWindow (what the
-// editor holds off screen).
+// The host window on Win32: a top-level frame, a message loop that also
+// sends effEditIdle, posted input and read-back from the screen DC (what is
+// shown) and PrintWindow (what the editor holds off screen).
 #include <windows.h>
 
 #include "snapshot_window.h"
@@ -70,6 +70,10 @@ ScreenPicture ReadBack(HDC source, std::int32_t left, std::int32_t top, std::int
 
 }  // namespace
 
+struct EditorHostWindow::Native {
+  HWND editor = nullptr;  // the window the last open made, idled while it exists
+};
+
 EditorHostWindow::EditorHostWindow(std::int32_t x, std::int32_t y) {
   RegisterFrameClass();
   // Room for the editor inside the frame's borders and caption.
@@ -83,8 +87,10 @@ EditorHostWindow::EditorHostWindow(std::int32_t x, std::int32_t y) {
 }
 
 EditorHostWindow::~EditorHostWindow() {
+  effect_ = nullptr;
   if (frame_) DestroyWindow(static_cast<HWND>(frame_));
   Pump(0);
+  delete native_;
 }
 
 bool EditorHostWindow::Available() const {
@@ -92,24 +98,40 @@ bool EditorHostWindow::Available() const {
 }
 
 VstIntPtr EditorHostWindow::OpenEditor(AEffect* effect) {
-  return effect->dispatcher(effect, effEditOpen, 0, 0, frame_, 0.0f);
+  const VstIntPtr opened = effect->dispatcher(effect, effEditOpen, 0, 0, frame_, 0.0f);
+  if (!native_) native_ = new Native;
+  native_->editor = opened ? static_cast<HWND>(Editor()) : nullptr;
+  effect_ = opened ? effect : nullptr;
+  return opened;
 }
 
 void EditorHostWindow::CloseEditor(AEffect* effect) {
   effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.0f);
+  if (effect == effect_) effect_ = nullptr;
 }
 
-void EditorHostWindow::Pump(std::uint32_t milliseconds) {
+void EditorHostWindow::Pump(std::uint32_t milliseconds, EditIdle idle) {
+  lastIdle_ = idle;
+  constexpr DWORD kIdlePeriodMs = 20;
   const DWORD start = GetTickCount();
+  DWORD lastIdle = start - kIdlePeriodMs;
   for (;;) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
+    // An instance destroyed with its editor open took the window along: no more idling it.
+    if (effect_ && !(native_ && native_->editor && IsWindow(native_->editor))) effect_ = nullptr;
+    if (idle == EditIdle::Sent && effect_ && GetTickCount() - lastIdle >= kIdlePeriodMs) {
+      effect_->dispatcher(effect_, effEditIdle, 0, 0, nullptr, 0.0f);
+      lastIdle = GetTickCount();
+    }
     const DWORD elapsed = GetTickCount() - start;
     if (elapsed >= milliseconds) break;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
+    DWORD wait = milliseconds - elapsed;
+    if (idle == EditIdle::Sent && effect_ && wait > kIdlePeriodMs) wait = kIdlePeriodMs;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
   }
 }
 
@@ -174,6 +196,20 @@ void EditorHostWindow::Wheel(std::int32_t x, std::int32_t y, std::int32_t delta)
   PostMessageA(editor, WM_MOUSEWHEEL, wParam, Point(screen.x, screen.y));
 }
 
+void EditorHostWindow::ReplacePopupText(const std::string& text) {
+  const auto popups = EditorChildren();
+  if (!popups.empty())
+    SendMessageA(static_cast<HWND>(popups[0].handle), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void EditorHostWindow::PressEnterInPopup() {
+  const auto popups = EditorChildren();
+  if (popups.empty()) return;
+  HWND field = static_cast<HWND>(popups[0].handle);
+  SetFocus(field);
+  PostMessageA(field, WM_KEYDOWN, VK_RETURN, 0);
+}
+
 ScreenPicture EditorHostWindow::CaptureScreen(std::int32_t left, std::int32_t top, std::int32_t width,
                                               std::int32_t height) const {
   HWND editor = static_cast<HWND>(Editor());
@@ -193,7 +229,7 @@ ScreenPicture EditorHostWindow::CaptureScreen() const {
   return CaptureScreen(0, 0, client.right, client.bottom);
 }
 
-ScreenPicture EditorHostWindow::CaptureBacking() const {
+ScreenPicture EditorHostWindow::CaptureBacking() {
   HWND editor = static_cast<HWND>(Editor());
   if (!editor) return {};
   RECT client{};

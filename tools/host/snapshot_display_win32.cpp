@@ -1,0 +1,6 @@
+// Windows always has a desktop to open windows on.
+#include "snapshot_display.h"
+
+int RunOnPrivateDisplay(const std::vector<std::string>&) {
+  return -1;
+}
