@@ -40,5 +40,11 @@ class EditorWindowTest : public ::testing::Test {
   EditorHostWindow window_;
 };
 
+// Each window system's own side of the shared cases
+// (editor_window_test_win32.cpp, editor_window_test_x11.cpp):
+// nothing of any editor window is left (Win32: its class is unregistered; X11:
+// no window of its class anywhere on the display).
+::testing::AssertionResult NoEditorWindowLeft();
+
 // Equal pictures, or where and how they first differ.
 ::testing::AssertionResult SamePicture(const ScreenPicture& actual, const ScreenPicture& expected);

@@ -50,7 +50,8 @@ class EditorHostWindow {
   // unless told not to. An editor whose window went is sent nothing.
   void Pump(std::uint32_t milliseconds, EditIdle idle = EditIdle::Sent);
 
-  // The frame's child windows and their class names, titles and client sizes.
+  // The frame's child windows and their class names, titles and client sizes
+  // (on X11 the size each takes in its parent, border included).
   struct ChildWindow {
     void* handle;
     std::string className;

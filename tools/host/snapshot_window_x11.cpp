@@ -156,7 +156,9 @@ std::vector<EditorHostWindow::ChildWindow> ChildrenOf(Display* display, Window p
   for (unsigned i = 0; i < count; ++i) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, list[i], &attributes)) continue;  // gone meanwhile
-    EditorHostWindow::ChildWindow child{Handle(list[i]), "", "", attributes.width, attributes.height};
+    // The size the window takes in its parent, its border included (the editor has none).
+    const int border = 2 * attributes.border_width;
+    EditorHostWindow::ChildWindow child{Handle(list[i]), "", "", attributes.width + border, attributes.height + border};
     XClassHint hint{};
     if (XGetClassHint(display, list[i], &hint)) {
       child.className = hint.res_class ? hint.res_class : "";
@@ -331,7 +333,17 @@ void EditorHostWindow::ReplacePopupText(const std::string& text) {
 }
 
 void EditorHostWindow::PressEnterInPopup() {
-  if (!native_) return;
+  const std::vector<ChildWindow> popups = EditorChildren();
+  if (!native_ || popups.empty()) return;
+  // The keys go where the focus is: into the field, as a click into it would put it.
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(native_->display, &focus, &revert);
+  if (focus != Id(popups.front().handle)) {
+    XSetInputFocus(native_->display, Id(popups.front().handle), RevertToParent, CurrentTime);
+    XSync(native_->display, False);
+    Pump(kRepaintMs, lastIdle_);
+  }
   TypeKey(native_->display, XK_Return);
   XSync(native_->display, False);
 }
