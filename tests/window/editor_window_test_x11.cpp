@@ -1,12 +1,16 @@
 // What only the X11 editor window has: windows another client can find by
-// their WM_CLASS anywhere on the display.
+// their WM_CLASS anywhere on the display; and the snapshot command on Linux.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bitmap.h"
 #include "window_test_support.h"
 
 namespace {
@@ -40,3 +44,42 @@ std::size_t CountWindowsOfClass(Display* display, Window window, const char* cla
   if (left == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << left << " window(s) of class IEffectWndClass still on the display";
 }
+
+namespace {
+
+// The picture in a PNG file, opaque; empty when it cannot be read.
+ScreenPicture ReadPng(const std::string& path) {
+  ScreenPicture picture;
+  std::unique_ptr<Bitmap> bitmap(LoadPngFile(path.c_str(), nullptr));
+  if (!bitmap) return picture;
+  picture.width = bitmap->GetWidth();
+  picture.height = bitmap->GetHeight();
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(ReadPixel(bitmap.get(), x, y) | 0xFF000000u);
+  }
+  return picture;
+}
+
+TEST(SnapshotCommand, WritesTheComposedPedalEvenWithNoDisplaySet) {
+  struct Case {
+    const char* settings;
+    PedalValues values;  // Level, Drive, Low, Mid, High, Effect
+  };
+  const Case cases[] = {
+      {"", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f}},
+      {"Level=0.2 Drive=0.7 High=1 Effect=Off", {0.2f, 0.7f, 0.5f, 0.5f, 1.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    const std::string out = ::testing::TempDir() + "ostrabel-snapshot-test.png";
+    std::remove(out.c_str());
+    // No DISPLAY: the command finds a private virtual screen for itself.
+    const std::string command = "env -u DISPLAY '" + HostProgram() + "' snapshot '" + PluginPath() + "' '" + out +
+                                "' " + c.settings + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(SamePicture(ReadPng(out), ComposePedal(ArtworkFolder(), c.values)));
+    std::remove(out.c_str());
+  }
+}
+
+}  // namespace

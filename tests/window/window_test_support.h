@@ -14,6 +14,8 @@
 
 const std::string& PluginPath();
 const std::string& ArtworkFolder();
+// The ostrabel-host program, for the cases that run its snapshot command (empty when not given).
+const std::string& HostProgram();
 
 // Places on the pedal, in editor coordinates.
 struct EditorPoint {
