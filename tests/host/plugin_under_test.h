@@ -11,12 +11,8 @@
 
 const std::string& PluginPath();
 
-// The DLLs offer their editor to hosts; the Linux build has no window for one yet.
-#ifdef _WIN32
+// Every build offers its editor to hosts: a Win32 window in the DLLs, an X11 one in the Linux library.
 inline constexpr bool kOffersEditor = true;
-#else
-inline constexpr bool kOffersEditor = false;
-#endif
 PluginLibrary& LoadedPlugin();
 
 class PluginTest : public ::testing::Test {

@@ -25,4 +25,7 @@ class IEffectEditor {
   // Creates the editor window inside the host's window; none when that fails.
   virtual void* OpenEditorWindow(void* parentWindow) = 0;
   virtual void CloseEditorWindow() = 0;
+  // The host's idle call for an open editor (effEditIdle), with the instance
+  // lock held: a window that needs the host's thread does its work here.
+  virtual void IdleEditorWindow() {}
 };

@@ -16,6 +16,8 @@ class PlugMutex {
   PlugMutex& operator=(const PlugMutex&) = delete;
 
   void Lock();
+  // Takes the lock only when no other thread holds it; never waits.
+  bool TryLock();
   void Unlock();
 
  private:

@@ -17,6 +17,9 @@ PlugMutex::~PlugMutex() {
 void PlugMutex::Lock() {
   EnterCriticalSection(Section(section_));
 }
+bool PlugMutex::TryLock() {
+  return TryEnterCriticalSection(Section(section_)) != 0;
+}
 void PlugMutex::Unlock() {
   LeaveCriticalSection(Section(section_));
 }

@@ -1,4 +1,4 @@
-// The editor window's rules, shared by the Win32 window and the stand-in.
+// The editor window's rules, shared by the Win32 and the X11 window.
 #include "graphics_window.h"
 
 #include "control.h"
@@ -81,7 +81,9 @@ void IGraphicsWindow::ResizeSurface(std::int32_t width, std::int32_t height) {
 }
 
 void IGraphicsWindow::OnTimerTick() {
-  if (!editorWindow_ || valueEntry_.HoldsInput()) return;
+  if (!editorWindow_) return;
+  tickCount_.fetch_add(1);
+  if (valueEntry_.HoldsInput()) return;
   switch (valueEntry_.TakeTickAction()) {
     case ValueEntryTick::Refresh: {
       char text[64];

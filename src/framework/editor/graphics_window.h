@@ -2,9 +2,10 @@
 // bitmap, repaints from a timer, turns window messages into the surface's
 // input and offers controls a small value-entry popup. The rules live here and
 // in graphics_window.cpp; the native window lives in graphics_window_win32.cpp
-// (Windows) or graphics_window_posix.cpp (a stand-in that tests drive).
+// (Windows) or graphics_window_x11.cpp (an X11 child of a Linux host's window).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,6 +22,9 @@ class IGraphicsWindow : public IGraphicsRaster {
 
   void* OpenEditorWindow(void* parentWindow) override;
   void CloseEditorWindow() override;
+  // The host's idle call: where the window needs the host's thread, it takes
+  // its input and ticks here (no more often than the frame rate).
+  void IdleEditorWindow() override;
   void* EditorWindowHandle() const override { return editorWindow_; }
   bool IsWindowOpen() const override { return editorWindow_ != nullptr; }
   bool PresentArea(const IRectangle& area) override;
@@ -60,13 +64,15 @@ class IGraphicsWindow : public IGraphicsRaster {
   // The native popup (an edit field or a drop-down list); none without one.
   void* ValueEntryHandle() const { return popupWindow_; }
 
-  // False where the window is only a stand-in: hosts are then told of no editor.
+  // False when the artwork could not be decoded: hosts are then told of no editor.
   bool IsEditorOffered() const override;
 
   // Windows of this class open in the process, over all instances.
   static std::int32_t OpenWindowCount() { return openWindowCount_; }
   // The timer period of an open window, in milliseconds.
   std::uint32_t TimerPeriod() const;
+  // Timer ticks of open windows so far, counted by any thread.
+  std::uint32_t TickCount() const { return tickCount_.load(); }
 
  private:
   friend struct NativeWindowProcedures;  // the platform's window procedures
@@ -102,7 +108,8 @@ class IGraphicsWindow : public IGraphicsRaster {
   void* popupWindow_ = nullptr;
   ValueEntry valueEntry_;
   bool releaseSwallowed_ = false;        // the next button release ends a press that cancelled the popup
-  NativeWindowState* native_ = nullptr;  // platform odds and ends: previous procedure, fonts, stand-in text
+  NativeWindowState* native_ = nullptr;  // platform odds and ends: previous procedure, fonts, the X11 pump
+  std::atomic<std::uint32_t> tickCount_{0};
 
   static std::int32_t openWindowCount_;
   static double timerFrameRate_;

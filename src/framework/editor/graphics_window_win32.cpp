@@ -178,6 +178,8 @@ IGraphicsWindow::~IGraphicsWindow() {
   delete native_;
 }
 
+void IGraphicsWindow::IdleEditorWindow() {}  // the window's own timer ticks
+
 bool IGraphicsWindow::IsEditorOffered() const {
   return IGraphicsRaster::IsEditorOffered();
 }

@@ -45,6 +45,8 @@ class ValueEntry {
   void OnCommitRequest();
   // A right-button press anywhere in the editor while the popup exists.
   void OnRightPress();
+  // Escape in a field the window draws itself: the same as a right press.
+  void OnCancelRequest() { OnRightPress(); }
   // The editor repainted: the popup's text follows the value on the next tick.
   void OnRepainted();
 

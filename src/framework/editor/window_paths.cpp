@@ -31,11 +31,11 @@ ArtworkDecoder ArtworkDecoderFor(const char* name) {
   return ArtworkDecoder::None;
 }
 
-void FolderOfModulePath(const char* path, char* out, std::size_t capacity) {
+void FolderOfModulePath(const char* path, char* out, std::size_t capacity, char separator) {
   if (capacity == 0) return;
   out[0] = '\0';
   if (!path || !path[0]) return;
-  const char* last = std::strrchr(path, '\\');
+  const char* last = std::strrchr(path, separator);
   if (!last || last[1] == '\0') return;
   const std::size_t length = static_cast<std::size_t>(last - path) + 1;
   if (length >= capacity) return;  // a cut folder would name another place

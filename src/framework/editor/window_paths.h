@@ -11,7 +11,8 @@ enum class ArtworkDecoder { None, Png, Jpeg };
 // and "jpeg" in any case. The name only selects the decoder.
 ArtworkDecoder ArtworkDecoderFor(const char* name);
 
-// The folder of a module path, up to and including the last backslash; empty
-// when the path is empty, has no backslash or ends with one. Writes at most
-// capacity bytes, terminator included; empty when the folder does not fit.
-void FolderOfModulePath(const char* path, char* out, std::size_t capacity);
+// The folder of a module path, up to and including the last separator
+// (backslash on Windows, slash elsewhere); empty when the path is empty, has
+// no separator or ends with one. Writes at most capacity bytes, terminator
+// included; empty when the folder does not fit.
+void FolderOfModulePath(const char* path, char* out, std::size_t capacity, char separator = '\\');

@@ -15,14 +15,23 @@ VstIntPtr VSTCALLBACK IEffectVST::VSTDispatcher(AEffect* effect, VstInt32 opcode
   IEffectVST* self = FromEffect(effect);
   if (!self) return 0;
   if (opcode == effClose) {
-    // The lock lives inside the object: leave it before the object goes.
-    { PlugLock lock(self->Mutex()); }
+    // The lock lives inside the object: leave it before the object goes. An
+    // editor still open goes first, under the lock, while the whole object stands.
+    {
+      PlugLock lock(self->Mutex());
+      if (self->Editor()) self->Editor()->CloseEditorWindow();
+    }
     TraceHook("IEffectVST::VSTDispatcher", "%d(%s):%d:%d", {opcode, "", index, int(value)});
     delete self;
     return 0;
   }
   PlugLock lock(self->Mutex());
-  if (opcode == effEditIdle || opcode == effIdle) return 0;
+  if (opcode == effEditIdle) {
+    // Hosts call it many times a second: no trace.
+    if (self->OffersEditor()) self->Editor()->IdleEditorWindow();
+    return 0;
+  }
+  if (opcode == effIdle) return 0;
   TraceHook("IEffectVST::VSTDispatcher", "%d(%s):%d:%d", {opcode, "", index, int(value)});
   try {
     return self->Dispatch(opcode, index, value, ptr, opt);

@@ -131,14 +131,16 @@ TEST_F(LayoutTest, ASecondInstanceDecodesNoArtwork) {
             static_cast<IKnobMultiControl*>(surface->ControlAt(4))->BitmapRef().bitmap);
 }
 
-TEST_F(LayoutTest, TheLinuxBuildOffersNoEditorToHostsYet) {
+TEST_F(LayoutTest, HostsAreOfferedTheEditorAndItsSize) {
   AEffect* effect = plug->Effect();
-  EXPECT_EQ(effect->flags, 0x1018);
+  EXPECT_EQ(effect->flags, 0x1019);
   ERect* rect = nullptr;
-  EXPECT_EQ(effect->dispatcher(effect, effEditGetRect, 0, 0, &rect, 0.0f), 0);
-  int parent = 0;
-  EXPECT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, &parent, 0.0f), 0);
-  EXPECT_EQ(effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.0f), 0);
+  EXPECT_EQ(effect->dispatcher(effect, effEditGetRect, 0, 0, &rect, 0.0f), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ((std::vector<int>{rect->top, rect->left, rect->bottom, rect->right}), (std::vector<int>{0, 0, 333, 225}));
+  // A pointer that is no window of the host's: no editor, no harm.
+  int notAWindow = 0;
+  EXPECT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, &notAWindow, 0.0f), 0);
 }
 
 TEST_F(LayoutTest, FootSwitchTogglesEffectOnceForEachPressATickSees) {

@@ -1,6 +1,8 @@
-// The pedal's editor on the window stand-in: opened and closed, ticked, pressed,
-// dragged, typed into, and its backing bitmap read back and held against the
-// artwork composed from the PNG files.
+// The pedal's editor in a real X11 window, driven by hand as the window's
+// events would drive it: opened and closed, ticked, pressed, dragged, typed
+// into, and its backing bitmap read back and held against the artwork composed
+// from the PNG files. The test holds the instance lock as a host's call would,
+// so the window's own thread stands by and every tick is the test's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include "pedal_composite.h"
 #include "vst/effect_vst.h"
 #include "vst/plugin_factory.h"
+#include "x11_test_host.h"
 
 namespace {
 
@@ -31,15 +34,24 @@ constexpr IMouseKeys kRight{false, true, false, false, false};
 constexpr IMouseKeys kNone{};
 constexpr int kLevelX = 31, kLevelY = 131;
 constexpr int kSwitchX = 113, kSwitchY = 248;
-int gParentWindow;  // any address will do as the stand-in's parent
+
+X11TestHost& Host() {
+  static X11TestHost host;
+  return host;
+}
 
 class Pedal {
  public:
   Pedal() : plug_(CreateEffectInstance(RecordingHost)) {
+    plug_->Mutex().Lock();
     Dispatch(effOpen);
     window_ = dynamic_cast<IGraphicsWindow*>(plug_->Editor());
+    parent_ = X11TestHost::AsPointer(Host().MakeParent());
   }
-  ~Pedal() { Dispatch(effClose); }  // the binding deletes the instance
+  ~Pedal() {
+    plug_->Mutex().Unlock();
+    Dispatch(effClose);  // the binding deletes the instance
+  }
   Pedal(const Pedal&) = delete;
   Pedal& operator=(const Pedal&) = delete;
 
@@ -50,6 +62,7 @@ class Pedal {
   void Set(int index, float value) { plug_->Effect()->setParameter(plug_->Effect(), index, value); }
   AEffect* Effect() { return plug_->Effect(); }
   IGraphicsWindow& Window() { return *window_; }
+  void* Parent() const { return parent_; }
   void Ticks(int count) {
     for (int i = 0; i < count; ++i) window_->OnTimerTick();
   }
@@ -70,6 +83,7 @@ class Pedal {
  private:
   IEffectVST* plug_;
   IGraphicsWindow* window_ = nullptr;
+  void* parent_ = nullptr;
 };
 
 std::vector<VstInt32> OpcodesSince(std::size_t mark, VstInt32 index) {
@@ -83,19 +97,27 @@ std::vector<VstInt32> OpcodesSince(std::size_t mark, VstInt32 index) {
   return opcodes;
 }
 
-TEST(WindowStandIn, NotOfferedToLinuxHostsButOpensAndClosesForTests) {
+TEST(PedalEditor, OpensInAHostWindowAndRefusesJunk) {
+  ASSERT_TRUE(Host().Ready()) << "no X server (the test command runs these under Xvfb)";
   Pedal pedal;
   ASSERT_NE(&pedal.Window(), nullptr);
-  EXPECT_EQ(pedal.Effect()->flags & effFlagsHasEditor, 0);
-  EXPECT_EQ(pedal.Dispatch(effEditOpen, &gParentWindow), 0);
+  EXPECT_EQ(pedal.Effect()->flags, 0x1019);
+  ERect* rect = nullptr;
+  EXPECT_EQ(pedal.Effect()->dispatcher(pedal.Effect(), effEditGetRect, 0, 0, &rect, 0.0f), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ((std::vector<int>{rect->top, rect->left, rect->bottom, rect->right}), (std::vector<int>{0, 0, 333, 225}));
   EXPECT_EQ(pedal.Window().OpenEditorWindow(nullptr), nullptr);
+  int notAWindow = 0;
+  EXPECT_EQ(pedal.Dispatch(effEditOpen, &notAWindow), 0) << "a junk id: no window, no crash";
+  EXPECT_EQ(pedal.Window().OpenEditorWindow(X11TestHost::AsPointer(0x7ffffff0)), nullptr);
+  EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 0);
   EXPECT_EQ(pedal.Window().TimerPeriod(), 41u);
 
   Pedal other;
-  ASSERT_NE(pedal.Window().OpenEditorWindow(&gParentWindow), nullptr);
-  ASSERT_NE(other.Window().OpenEditorWindow(&gParentWindow), nullptr);
+  ASSERT_NE(pedal.Dispatch(effEditOpen, pedal.Parent()), 0);
+  ASSERT_NE(other.Window().OpenEditorWindow(other.Parent()), nullptr);
   EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 2);
-  ASSERT_NE(pedal.Window().OpenEditorWindow(&gParentWindow), nullptr);  // reopened in place
+  ASSERT_NE(pedal.Window().OpenEditorWindow(pedal.Parent()), nullptr);  // reopened in place
   EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 2);
   pedal.Window().CloseEditorWindow();
   pedal.Window().CloseEditorWindow();
@@ -105,7 +127,7 @@ TEST(WindowStandIn, NotOfferedToLinuxHostsButOpensAndClosesForTests) {
   EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 0);
 }
 
-TEST(WindowStandIn, FirstTickPaintsTheComposedPedal) {
+TEST(PedalEditor, FirstTickPaintsTheComposedPedal) {
   struct Case {
     const char* name;
     PedalValues values;  // negative: left at the default
@@ -121,7 +143,7 @@ TEST(WindowStandIn, FirstTickPaintsTheComposedPedal) {
     for (int i = 0; i < 6; ++i) {
       if (c.values[i] >= 0.0f) pedal.Set(i, c.values[i]);
     }
-    ASSERT_NE(pedal.Window().OpenEditorWindow(&gParentWindow), nullptr);
+    ASSERT_NE(pedal.Window().OpenEditorWindow(pedal.Parent()), nullptr);
     pedal.Ticks(1);
     const ScreenPicture expected = ComposePedal(OSTRABEL_IMG_DIR, pedal.Values());
     ASSERT_EQ(expected.width, 225);
@@ -129,9 +151,9 @@ TEST(WindowStandIn, FirstTickPaintsTheComposedPedal) {
   }
 }
 
-TEST(WindowStandIn, FootSwitchHeldPastATickTogglesEffectOnceAndTheLedFollows) {
+TEST(PedalEditor, FootSwitchHeldPastATickTogglesEffectOnceAndTheLedFollows) {
   Pedal pedal;
-  pedal.Window().OpenEditorWindow(&gParentWindow);
+  pedal.Window().OpenEditorWindow(pedal.Parent());
   pedal.Ticks(2);
   const ScreenPicture ledOn = pedal.Backing(104, 15, 18, 18);
   const std::size_t mark = gCalls.size();
@@ -151,9 +173,9 @@ TEST(WindowStandIn, FootSwitchHeldPastATickTogglesEffectOnceAndTheLedFollows) {
   EXPECT_EQ(pedal.Get(5), 0.0f);
 }
 
-TEST(WindowStandIn, DragWheelAndDoubleClickOnLevel) {
+TEST(PedalEditor, DragWheelAndDoubleClickOnLevel) {
   Pedal pedal;
-  pedal.Window().OpenEditorWindow(&gParentWindow);
+  pedal.Window().OpenEditorWindow(pedal.Parent());
   pedal.Ticks(1);
   std::size_t mark = gCalls.size();
   pedal.Window().OnMouseDown(kLevelX, kLevelY, kLeft, false);
@@ -173,7 +195,7 @@ TEST(WindowStandIn, DragWheelAndDoubleClickOnLevel) {
   EXPECT_TRUE(pedal.Backing() == ComposePedal(OSTRABEL_IMG_DIR, pedal.Values()));
 }
 
-TEST(WindowStandIn, ValueEntryCommitsTypedTextOnTheNextTick) {
+TEST(PedalEditor, ValueEntryCommitsTypedTextOnTheNextTick) {
   struct Case {
     const char* typed;
     float value;
@@ -182,7 +204,7 @@ TEST(WindowStandIn, ValueEntryCommitsTypedTextOnTheNextTick) {
     SCOPED_TRACE(c.typed);
     Pedal pedal;
     IGraphicsWindow& window = pedal.Window();
-    window.OpenEditorWindow(&gParentWindow);
+    window.OpenEditorWindow(pedal.Parent());
     pedal.Ticks(1);
     window.OnMouseDown(kLevelX, kLevelY, kRight, true);
     window.OnMouseUp(kLevelX, kLevelY, kNone);
@@ -207,10 +229,10 @@ TEST(WindowStandIn, ValueEntryCommitsTypedTextOnTheNextTick) {
   }
 }
 
-TEST(WindowStandIn, RightPressCancelsAndAnUnfocusedFieldFollowsTheValue) {
+TEST(PedalEditor, RightPressCancelsAndAnUnfocusedFieldFollowsTheValue) {
   Pedal pedal;
   IGraphicsWindow& window = pedal.Window();
-  window.OpenEditorWindow(&gParentWindow);
+  window.OpenEditorWindow(pedal.Parent());
   pedal.Ticks(1);
   window.OnMouseDown(kLevelX, kLevelY, kRight, true);
   window.OnMouseUp(kLevelX, kLevelY, kNone);
@@ -238,16 +260,16 @@ TEST(WindowStandIn, RightPressCancelsAndAnUnfocusedFieldFollowsTheValue) {
   EXPECT_TRUE(OpcodesSince(mark, 0).empty()) << "a cancelled entry tells the host nothing";
 }
 
-TEST(WindowStandIn, ClosingWithThePopupOpenLeavesNoneBehind) {
+TEST(PedalEditor, ClosingWithThePopupOpenLeavesNoneBehind) {
   Pedal pedal;
   IGraphicsWindow& window = pedal.Window();
-  window.OpenEditorWindow(&gParentWindow);
+  window.OpenEditorWindow(pedal.Parent());
   window.OnMouseDown(kLevelX, kLevelY, kRight, true);
   window.OnMouseUp(kLevelX, kLevelY, kNone);
   ASSERT_TRUE(window.HasValueEntry());
   window.CloseEditorWindow();
   EXPECT_FALSE(window.HasValueEntry());
-  window.OpenEditorWindow(&gParentWindow);
+  window.OpenEditorWindow(pedal.Parent());
   EXPECT_FALSE(window.HasValueEntry());
   window.OnMouseDown(kLevelX, kLevelY, kRight, true);
   EXPECT_TRUE(window.HasValueEntry());

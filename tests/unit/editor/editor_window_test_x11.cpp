@@ -1,0 +1,373 @@
+// The pedal's editor as a Linux host sees it: opened in the host's X11 window
+// through the dispatcher, left to tick on its own or from effEditIdle, used
+// through the server with XTest, its picture read back with XGetImage.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "graphics_window.h"
+#include "pedal_composite.h"
+#include "vst/effect_vst.h"
+#include "vst/plugin_factory.h"
+#include "x11_test_host.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int kWidth = 225, kHeight = 333;
+constexpr int kLevelX = 31, kLevelY = 131;
+constexpr int kSwitchX = 113, kSwitchY = 248;
+constexpr std::uint32_t kLeft = 1, kRight = 3, kWheelUp = 4;
+
+// The host's side of the calls: the editor makes them from the host's thread or its own.
+struct HostCall {
+  VstInt32 opcode;
+  VstInt32 index;
+};
+std::mutex gCallsMutex;
+std::vector<HostCall> gCalls;
+
+VstIntPtr VSTCALLBACK RecordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float) {
+  if (opcode == audioMasterAutomate || opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit) {
+    std::lock_guard<std::mutex> lock(gCallsMutex);
+    gCalls.push_back({opcode, index});
+  }
+  return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+std::size_t CallMark() {
+  std::lock_guard<std::mutex> lock(gCallsMutex);
+  return gCalls.size();
+}
+
+std::vector<VstInt32> EditCallsSince(std::size_t mark, VstInt32 index) {
+  std::lock_guard<std::mutex> lock(gCallsMutex);
+  std::vector<VstInt32> opcodes;
+  for (std::size_t i = mark; i < gCalls.size(); ++i) {
+    if (gCalls[i].index == index) opcodes.push_back(gCalls[i].opcode);
+  }
+  return opcodes;
+}
+
+// One plug-in instance and the host window its editor opens in.
+class HostedPedal {
+ public:
+  explicit HostedPedal(X11TestHost& host) : host_(host), plug_(CreateEffectInstance(RecordingHost)) {
+    Dispatch(effOpen);
+    parent_ = host.MakeParent();
+  }
+  ~HostedPedal() { Dispatch(effClose); }
+  HostedPedal(const HostedPedal&) = delete;
+  HostedPedal& operator=(const HostedPedal&) = delete;
+
+  VstIntPtr Dispatch(VstInt32 opcode, void* ptr = nullptr) {
+    return effect()->dispatcher(effect(), opcode, 0, 0, ptr, 0.0f);
+  }
+  bool Open() { return Dispatch(effEditOpen, X11TestHost::AsPointer(parent_)) != 0; }
+  void Close() { Dispatch(effEditClose); }
+  void Idle() { Dispatch(effEditIdle); }
+  float Get(int index) { return effect()->getParameter(effect(), index); }
+  void Set(int index, float value) { effect()->setParameter(effect(), index, value); }
+  PedalValues Values() {
+    PedalValues values{};
+    for (int i = 0; i < 6; ++i) values[i] = Get(i);
+    return values;
+  }
+  std::uintptr_t Parent() const { return parent_; }
+  // The editor's window: the parent's one child.
+  std::uintptr_t Editor() {
+    const std::vector<X11TestWindow> children = host_.Children(parent_);
+    return children.size() == 1 ? children[0].id : 0;
+  }
+  IGraphicsWindow& Window() { return *dynamic_cast<IGraphicsWindow*>(plug_->Editor()); }
+  // Under the instance lock, as a host call would: the window's thread may be painting.
+  template <typename Result>
+  Result Locked(const std::function<Result()>& read) {
+    PlugLock lock(plug_->Mutex());
+    return read();
+  }
+  std::vector<std::uint32_t> Backing() {
+    return Locked<std::vector<std::uint32_t>>([this] {
+      std::vector<std::uint32_t> pixels;
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) pixels.push_back(ReadPixel(Window().Backing(), x, y) & 0xFFFFFF);
+      }
+      return pixels;
+    });
+  }
+  std::vector<std::uint32_t> Shown() { return host_.ReadBack(Editor(), kWidth, kHeight); }
+  static std::vector<std::uint32_t> Composite(const PedalValues& values) {
+    const ScreenPicture picture = ComposePedal(OSTRABEL_IMG_DIR, values);
+    std::vector<std::uint32_t> pixels;
+    for (std::uint32_t p : picture.pixels) pixels.push_back(p & 0xFFFFFF);
+    return pixels;
+  }
+
+ private:
+  AEffect* effect() { return plug_->Effect(); }
+
+  X11TestHost& host_;
+  IEffectVST* plug_;
+  std::uintptr_t parent_ = 0;
+};
+
+// Waits up to two seconds for the condition, calling effEditIdle at about 60 Hz when asked to.
+bool WaitFor(const std::function<bool()>& done, HostedPedal* idling = nullptr) {
+  const auto deadline = Clock::now() + milliseconds(2000);
+  while (Clock::now() < deadline) {
+    if (done()) return true;
+    if (idling) idling->Idle();
+    std::this_thread::sleep_for(milliseconds(16));
+  }
+  return done();
+}
+
+void Pause(int ms) {
+  std::this_thread::sleep_for(milliseconds(ms));
+}
+
+class EditorWindowX11 : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(host_.Ready()) << "no X server (the test command runs these under Xvfb)"; }
+  X11TestHost host_;
+};
+
+TEST_F(EditorWindowX11, OneNamedChildShowingTheComposedPedalWithoutIdleCalls) {
+  HostedPedal pedal(host_);
+  pedal.Set(0, 0.25f);
+  pedal.Set(5, 0.0f);
+  ASSERT_TRUE(pedal.Open());
+  const std::vector<X11TestWindow> children = host_.Children(pedal.Parent());
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(children[0].title, "IEffect");
+  EXPECT_EQ(children[0].className, "IEffectWndClass");
+  EXPECT_EQ((std::vector<int>{children[0].x, children[0].y, children[0].width, children[0].height}),
+            (std::vector<int>{0, 0, kWidth, kHeight}));
+  const std::vector<std::uint32_t> expected = HostedPedal::Composite(pedal.Values());
+  ASSERT_EQ(expected.size(), std::size_t(kWidth * kHeight));
+  EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == expected; })) << "the window's own ticks paint it";
+  EXPECT_TRUE(pedal.Backing() == expected);
+
+  // A value the host sets shows on the screen by the next ticks.
+  pedal.Set(1, 1.0f);
+  const std::vector<std::uint32_t> moved = HostedPedal::Composite(pedal.Values());
+  EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == moved; }));
+}
+
+TEST_F(EditorWindowX11, FootSwitchDragWheelAndDoubleClickThroughTheServer) {
+  HostedPedal pedal(host_);
+  ASSERT_TRUE(pedal.Open());
+  const std::uintptr_t editor = pedal.Editor();
+  ASSERT_TRUE(WaitFor([&] { return pedal.Shown() == HostedPedal::Composite(pedal.Values()); }, &pedal));
+
+  // The foot switch held past a tick switches the effect off once; the LED follows on the screen.
+  std::size_t mark = CallMark();
+  host_.MoveTo(editor, kSwitchX, kSwitchY);
+  host_.Button(kLeft, true);
+  Pause(150);
+  host_.Button(kLeft, false);
+  EXPECT_TRUE(WaitFor([&] { return pedal.Get(5) == 0.0f; }, &pedal));
+  EXPECT_EQ(EditCallsSince(mark, 5), std::vector<VstInt32>{audioMasterAutomate});
+  EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == HostedPedal::Composite(pedal.Values()); }, &pedal));
+
+  // A 20-pixel drag up on Level adds 0.1 as one gesture.
+  mark = CallMark();
+  host_.MoveTo(editor, kLevelX, kLevelY);
+  host_.Button(kLeft, true);
+  host_.MoveTo(editor, kLevelX, kLevelY - 10);
+  host_.MoveTo(editor, kLevelX, kLevelY - 20);
+  host_.Button(kLeft, false);
+  EXPECT_TRUE(WaitFor([&] { return EditCallsSince(mark, 0).size() >= 4; }, &pedal));
+  EXPECT_NEAR(pedal.Get(0), 0.6f, 1e-6);
+  EXPECT_EQ(EditCallsSince(mark, 0), (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate,
+                                                            audioMasterAutomate, audioMasterEndEdit}));
+
+  // One wheel notch away from the user: +0.01.
+  host_.MoveTo(editor, kLevelX + 5, kLevelY + 5);
+  host_.Button(kWheelUp, true);
+  host_.Button(kWheelUp, false);
+  EXPECT_TRUE(WaitFor([&] { return std::abs(pedal.Get(0) - 0.61f) < 1e-6; }, &pedal));
+
+  // Two clicks within the double-click time reset Level to its default; two slow ones do not.
+  Pause(600);
+  host_.Click(editor, kLevelX, kLevelY, kLeft);
+  Pause(600);
+  host_.Click(editor, kLevelX, kLevelY, kLeft);
+  Pause(100);
+  EXPECT_NEAR(pedal.Get(0), 0.61f, 1e-6);
+  host_.Click(editor, kLevelX, kLevelY, kLeft);
+  EXPECT_TRUE(WaitFor([&] { return pedal.Get(0) == 0.5f; }, &pedal));
+  EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == HostedPedal::Composite(pedal.Values()); }, &pedal));
+}
+
+TEST_F(EditorWindowX11, ValueEntryEnterCommitsAndARightPressCancels) {
+  HostedPedal pedal(host_);
+  ASSERT_TRUE(pedal.Open());
+  const std::uintptr_t editor = pedal.Editor();
+  IGraphicsWindow& window = pedal.Window();
+  auto popupText = [&] {
+    return pedal.Locked<std::string>([&] {
+      char text[32];
+      window.ReadValueEntryText(text, sizeof text);
+      return std::string(text);
+    });
+  };
+  auto popups = [&] { return host_.Children(editor); };
+  // A click gives the field the keyboard once the window has taken it: a user types after that.
+  auto clickInto = [&](std::uintptr_t field) {
+    host_.Click(field, 10, 10, kLeft);
+    return WaitFor([&] { return pedal.Locked<bool>([&] { return window.ValueEntryStatus() == ValueEntryFocused; }); });
+  };
+
+  host_.Click(editor, kLevelX, kLevelY, kRight);
+  ASSERT_TRUE(WaitFor([&] { return popups().size() == 1; }));
+  const X11TestWindow field = popups()[0];
+  EXPECT_EQ((std::vector<int>{field.x, field.y, field.width + 2, field.height + 2}), (std::vector<int>{6, 106, 50, 50}))
+      << "the knob's own square, border included";
+  EXPECT_EQ(popupText(), "0.500");
+
+  // Clicked into, typed over, Enter: committed on the next tick, and the host told.
+  Pause(100);  // the right press's own release, which ends its gesture
+  std::size_t mark = CallMark();
+  ASSERT_TRUE(clickInto(field.id));
+  for (int i = 0; i < 5; ++i) host_.Key(0xff08);  // backspace
+  host_.Type("0.25");
+  EXPECT_TRUE(WaitFor([&] { return popupText() == "0.25"; }));
+  // Clicks in the editor leave a field being typed into alone.
+  host_.Click(editor, kSwitchX, kSwitchY, kLeft);
+  host_.Key(0xff0d);  // return
+  EXPECT_TRUE(WaitFor([&] { return popups().empty(); }));
+  EXPECT_EQ(pedal.Get(0), 0.25f);
+  EXPECT_EQ(pedal.Get(5), 1.0f);
+  EXPECT_EQ(EditCallsSince(mark, 0), std::vector<VstInt32>{audioMasterAutomate});
+
+  // A right press anywhere cancels: nothing changes, the host hears nothing.
+  Pause(600);  // not a double click
+  host_.Click(editor, kLevelX, kLevelY, kRight);
+  ASSERT_TRUE(WaitFor([&] { return popups().size() == 1; }));
+  Pause(100);
+  mark = CallMark();
+  host_.Click(editor, 200, 300, kRight);
+  EXPECT_TRUE(WaitFor([&] { return popups().empty(); }));
+  EXPECT_EQ(pedal.Get(0), 0.25f);
+  EXPECT_TRUE(EditCallsSince(mark, 0).empty());
+
+  // And Escape in the field cancels too.
+  Pause(600);
+  host_.Click(editor, kLevelX, kLevelY, kRight);
+  ASSERT_TRUE(WaitFor([&] { return popups().size() == 1; }));
+  ASSERT_TRUE(clickInto(popups()[0].id));
+  host_.Type("9");
+  host_.Key(0xff1b);  // escape
+  EXPECT_TRUE(WaitFor([&] { return popups().empty(); }));
+  EXPECT_EQ(pedal.Get(0), 0.25f);
+  EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == HostedPedal::Composite(pedal.Values()); }));
+}
+
+TEST_F(EditorWindowX11, TwoInstancesCloseReopenAndAnInstanceGoneWithItsEditorOpen) {
+  auto first = std::make_unique<HostedPedal>(host_);
+  HostedPedal second(host_);
+  ASSERT_TRUE(first->Open());
+  ASSERT_TRUE(second.Open());
+  EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 2);
+  ASSERT_NE(first->Editor(), 0u);
+  ASSERT_NE(second.Editor(), 0u);
+  EXPECT_NE(first->Editor(), second.Editor());
+
+  second.Close();
+  EXPECT_TRUE(host_.Children(second.Parent()).empty());
+  ASSERT_TRUE(second.Open());
+  ASSERT_TRUE(second.Open());  // opened again while open: still one window
+  EXPECT_EQ(host_.Children(second.Parent()).size(), 1u);
+  EXPECT_TRUE(WaitFor([&] { return second.Shown() == HostedPedal::Composite(second.Values()); }));
+
+  const std::uintptr_t firstParent = first->Parent();
+  first.reset();  // effClose with the editor open
+  EXPECT_TRUE(host_.Children(firstParent).empty());
+  EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 1);
+}
+
+TEST_F(EditorWindowX11, AHostWindowDestroyedBeforeTheEditorIsClosed) {
+  HostedPedal pedal(host_);
+  ASSERT_TRUE(pedal.Open());
+  host_.DestroyWindow(pedal.Parent());
+  pedal.Idle();
+  pedal.Close();  // harmless
+  EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 0);
+  const std::uintptr_t other = host_.MakeParent();
+  EXPECT_NE(pedal.Dispatch(effEditOpen, X11TestHost::AsPointer(other)), 0);
+  EXPECT_EQ(host_.Children(other).size(), 1u);
+}
+
+// Ticks in one second, and how many of them came inside the host's idle calls.
+struct TickCounts {
+  std::uint32_t total = 0;
+  std::uint32_t inIdle = 0;
+};
+
+TickCounts CountTicks(HostedPedal& pedal, bool hostIdles) {
+  TickCounts counts;
+  const std::uint32_t start = pedal.Window().TickCount();
+  const auto end = Clock::now() + milliseconds(1000);
+  while (Clock::now() < end) {
+    if (hostIdles) {
+      const std::uint32_t before = pedal.Window().TickCount();
+      pedal.Idle();
+      counts.inIdle += pedal.Window().TickCount() - before;
+    }
+    Pause(16);
+  }
+  counts.total = pedal.Window().TickCount() - start;
+  return counts;
+}
+
+TEST_F(EditorWindowX11, TicksAtTheFrameRateWithAndWithoutIdleCalls) {
+  HostedPedal pedal(host_);
+  ASSERT_TRUE(pedal.Open());
+  Pause(200);
+  const TickCounts alone = CountTicks(pedal, false);
+  const TickCounts idled = CountTicks(pedal, true);
+  std::printf("ticks in one second: %u without effEditIdle; %u with it at about 60 Hz, %u of them in its calls\n",
+              alone.total, idled.total, idled.inIdle);
+  // 24 frames a second, give or take a busy machine.
+  EXPECT_GE(alone.total, 16u);
+  EXPECT_LE(alone.total, 26u);
+  EXPECT_GE(idled.total, 16u);
+  EXPECT_LE(idled.total, 26u);
+  EXPECT_GE(idled.inIdle, idled.total - 2) << "a host that idles gets the ticks on its own thread";
+}
+
+TEST_F(EditorWindowX11, ClosingWhileTheWindowsThreadWorksAndAudioRuns) {
+  HostedPedal pedal(host_);
+  std::atomic<bool> running{true};
+  // Another host thread sets values all the time, as automation would.
+  std::thread automation([&] {
+    for (int i = 0; running.load(); ++i) {
+      pedal.Set(1, static_cast<float>(i % 100) / 100.0f);
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+  });
+  for (int round = 0; round < 12; ++round) {
+    ASSERT_TRUE(pedal.Open());
+    const std::uintptr_t editor = pedal.Editor();
+    host_.MoveTo(editor, kLevelX, kLevelY);
+    host_.Button(kWheelUp, true);
+    host_.Button(kWheelUp, false);
+    Pause(round * 7 % 50);
+    if (round % 2) pedal.Idle();
+    pedal.Close();
+    EXPECT_TRUE(host_.Children(pedal.Parent()).empty());
+  }
+  running.store(false);
+  automation.join();
+  EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 0);
+}
+
+}  // namespace
