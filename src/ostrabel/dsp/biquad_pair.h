@@ -29,6 +29,17 @@ struct PairCoefficients {
   }
 };
 
+// A pair's last three inputs and outputs, in slots that rotate with the
+// step: at a step in slot s, x[s] is this step's input and y[s] takes its
+// output, x and y of slot s - 1 are the latest before, of s - 2 the ones
+// before those. Kept in memory rather than registers: a wavefront holds
+// more state than SSE2 has registers, and read as memory operands the
+// values cost no copies (a two-operand instruction overwrites its
+// register operand).
+struct alignas(16) PairHistory {
+  __m128d x[3], y[3];
+};
+
 struct BiquadPair {
   const PairCoefficients* c;
   // The last two inputs and outputs. Slot kNewest holds the latest; a run

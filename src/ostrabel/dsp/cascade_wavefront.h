@@ -4,75 +4,139 @@
 // overlap instead of queueing behind one another. Pair p holds sections p and
 // p + kPairs in one SSE2 register, so a pair's input is simply the previous
 // pair's output of the step before; only the first pair needs a shuffle.
-// The first and last steps, where part of the
-// wavefront lies outside the buffer, run section by section in scalar code.
-// Every section sees its samples in order with RunSection's arithmetic, so the
-// result is bit for bit that of running the sections one after another.
+// The first and last steps, where part of the wavefront lies outside the
+// buffer, run section by section in scalar code (EdgeStep); the steps in
+// between (Steady) run the pairs. Every section sees its samples in order
+// with RunSection's arithmetic, so the result is bit for bit that of running
+// the sections one after another.
 #pragma once
 
 #include <emmintrin.h>
 
+#include <utility>
+
 #include "biquad_bank.h"
 #include "biquad_pair.h"
-#include "skewed_loop.h"
 
 template <int kPairs>
 class CascadeWavefront {
  public:
   static constexpr int kDepth = 2 * kPairs;
+  static constexpr int kSteps = kDepth - 1;  // steps beyond the buffer's length
 
-  static void Run(BiquadBank& bank, int first, double* io, int n, PairCoefficients* coefficients) {
-    double carry[kDepth] = {};  // carry[c]: section c's output at the last step it worked
-    RunSkewed<kDepth>(
-        n, [&](int t) { EdgeStep(bank, first, io, n, carry, t); },
-        [&](int begin, int end) { SteadySteps(bank, first, io, end, carry, begin, coefficients); });
+  CascadeWavefront(BiquadBank& bank, int first, double* io, int n, PairCoefficients* coefficients,
+                   PairHistory* histories)
+      : bank_(bank), first_(first), io_(io), n_(n), coefficients_(coefficients), histories_(histories) {}
+
+  // Steps 0 .. n + kSteps - 1, where steps kSteps .. n - 1 are the steady ones.
+  bool Steady(int t) const { return t >= kSteps && t < n_; }
+  int StepCount() const { return n_ + kSteps; }
+
+  // Only the sections whose sample lies inside the buffer; the last ones
+  // first, so that each reads what its predecessor produced the step before.
+  void EdgeStep(int t) {
+    for (int c = kDepth - 1; c >= 0; --c) {
+      const int m = t - c;
+      if (m < 0 || m >= n_) continue;
+      const double in = c == 0 ? io_[m] : carry_[c - 1];
+      carry_[c] = bank_.RunSection(first_ + c, in);
+      if (c == kDepth - 1) io_[m] = carry_[c];
+    }
+  }
+
+  // Before the steady steps from t on: the memories into the pairs' slots.
+  // Step t runs in slot t % 3: the latest memories go to the slot before,
+  // the ones before them to the slot before that, and each pair's input from
+  // the step before to the next pair's slot t % 3.
+  void BeginSteady(int t) {
+    const int now = t % 3, last = (now + 2) % 3, oldest = (now + 1) % 3;
+    for (int p = 0; p < kPairs; ++p) {
+      const int lo = first_ + p, hi = lo + kPairs;
+      coefficients_[p].Gather(bank_, lo, hi);
+      PairHistory& h = histories_[p];
+      h.x[last] = _mm_set_pd(bank_.x1[hi], bank_.x1[lo]);
+      h.x[oldest] = _mm_set_pd(bank_.x2[hi], bank_.x2[lo]);
+      h.y[last] = _mm_set_pd(bank_.y1[hi], bank_.y1[lo]);
+      h.y[oldest] = _mm_set_pd(bank_.y2[hi], bank_.y2[lo]);
+      if (p + 1 < kPairs) histories_[p + 1].x[now] = _mm_set_pd(carry_[p + kPairs], carry_[p]);
+    }
+    tail_ = _mm_set_pd(carry_[kDepth - 1], carry_[kPairs - 1]);
+  }
+
+  // After the steady steps up to t - 1: the slots back into the memories.
+  void EndSteady(int t) {
+    const int last = (t + 2) % 3, before = (t + 1) % 3, next = t % 3;
+    for (int p = 0; p < kPairs; ++p) {
+      const int lo = first_ + p, hi = lo + kPairs;
+      const PairHistory& h = histories_[p];
+      BiquadPair::Scatter(h.x[last], bank_.x1, lo, hi);
+      BiquadPair::Scatter(h.x[before], bank_.x2, lo, hi);
+      BiquadPair::Scatter(h.y[last], bank_.y1, lo, hi);
+      BiquadPair::Scatter(h.y[before], bank_.y2, lo, hi);
+      const __m128d out = p + 1 < kPairs ? histories_[p + 1].x[next] : tail_;
+      _mm_storel_pd(&carry_[p], out);
+      _mm_storeh_pd(&carry_[p + kPairs], out);
+    }
+  }
+
+  // One steady step t, with kSlot == t % 3. The pairs run from the last to
+  // the first, so that each hands its output to the next pair's slot for the
+  // coming step after that pair has read the slot as its oldest input.
+  template <int kSlot>
+  void Step(int t) {
+    // Locals, so that the history stores (which may alias anything) do not
+    // make the compiler read the members again.
+    const PairCoefficients* c = coefficients_;
+    PairHistory* h = histories_;
+    double* io = io_;
+    // The first pair takes the new sample and the middle section's output.
+    h[0].x[kSlot] = _mm_unpacklo_pd(_mm_load_sd(&io[t]), tail_);
+    __m128d tail;
+    [&]<int... kDown>(std::integer_sequence<int, kDown...>) {
+      (PairStep<kSlot, kPairs - 1 - kDown>(c, h, io, t, tail), ...);
+    }
+    (std::make_integer_sequence<int, kPairs>{});
+    tail_ = tail;
+  }
+
+  // One steady step t in its slot.
+  void StepInSlot(int t) {
+    switch (t % 3) {
+      case 0:
+        return Step<0>(t);
+      case 1:
+        return Step<1>(t);
+      default:
+        return Step<2>(t);
+    }
   }
 
  private:
-  // Only the sections whose sample lies inside the buffer; the last ones
-  // first, so that each reads what its predecessor produced the step before.
-  static void EdgeStep(BiquadBank& bank, int first, double* io, int n, double* carry, int t) {
-    for (int c = kDepth - 1; c >= 0; --c) {
-      const int m = t - c;
-      if (m < 0 || m >= n) continue;
-      const double in = c == 0 ? io[m] : carry[c - 1];
-      carry[c] = bank.RunSection(first + c, in);
-      if (c == kDepth - 1) io[m] = carry[c];
+  template <int kSlot, int p>
+  static void PairStep(const PairCoefficients* c, PairHistory* h, double* io, int t, __m128d& tail) {
+    constexpr int kLast = (kSlot + 2) % 3, kOldest = (kSlot + 1) % 3;
+    const PairCoefficients& k = c[p];
+    PairHistory& s = h[p];
+    __m128d acc = _mm_add_pd(_mm_mul_pd(_mm_load_pd(k.b0), s.x[kSlot]), _mm_mul_pd(_mm_load_pd(k.b1), s.x[kLast]));
+    acc = _mm_add_pd(acc, _mm_mul_pd(_mm_load_pd(k.b2), s.x[kOldest]));
+    acc = _mm_sub_pd(acc, _mm_mul_pd(_mm_load_pd(k.a1), s.y[kLast]));
+    acc = _mm_sub_pd(acc, _mm_mul_pd(_mm_load_pd(k.a2), s.y[kOldest]));
+    s.y[kSlot] = acc;
+    const __m128d out = _mm_add_pd(acc, _mm_set1_pd(1e-20));
+    if constexpr (p + 1 < kPairs) {
+      h[p + 1].x[kOldest] = out;
+    } else {
+      tail = out;
+      _mm_storeh_pd(&io[t - kSteps], out);
     }
   }
 
-  template <int kNewest>
-  static void Step(BiquadPair* pair, __m128d* out, double* io, int t) {
-    // The first pair takes the new sample and the middle section's output.
-    const __m128d first = _mm_unpacklo_pd(_mm_load_sd(&io[t]), out[kPairs - 1]);
-    for (int p = kPairs - 1; p > 0; --p) out[p] = pair[p].template Run<kNewest>(out[p - 1]);
-    out[0] = pair[0].template Run<kNewest>(first);
-    _mm_storeh_pd(&io[t - (kDepth - 1)], out[kPairs - 1]);
-  }
-
-  // Steps begin .. n - 1, where every section has a sample.
-  static void SteadySteps(BiquadBank& bank, int first, double* io, int n, double* carry, int begin,
-                          PairCoefficients* coefficients) {
-    BiquadPair pair[kPairs];
-    __m128d out[kPairs];
-    for (int p = 0; p < kPairs; ++p) {
-      pair[p].Load(bank, first + p, first + p + kPairs, coefficients[p]);
-      out[p] = _mm_set_pd(carry[p + kPairs], carry[p]);
-    }
-    // Two steps per turn, the pairs' slots taking turns as the latest.
-    int t = begin;
-    for (; t + 1 < n; t += 2) {
-      Step<0>(pair, out, io, t);
-      Step<1>(pair, out, io, t + 1);
-    }
-    if (t < n) {
-      Step<0>(pair, out, io, t);
-      for (BiquadPair& p : pair) p.SwapSlots();
-    }
-    for (int p = 0; p < kPairs; ++p) {
-      pair[p].Store(bank, first + p, first + p + kPairs);
-      _mm_storel_pd(&carry[p], out[p]);
-      _mm_storeh_pd(&carry[p + kPairs], out[p]);
-    }
-  }
+  BiquadBank& bank_;
+  const int first_;
+  double* const io_;
+  const int n_;
+  PairCoefficients* const coefficients_;
+  PairHistory* const histories_;
+  double carry_[kDepth] = {};  // carry_[c]: section c's output at the last step it worked
+  __m128d tail_;               // the last pair's output of the step before
 };

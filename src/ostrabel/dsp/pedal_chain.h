@@ -78,7 +78,8 @@ class PedalChain {
     alignas(16) double d1[kFrames];      // double-clip branch after its first clipper
     alignas(16) double c[kFrames];       // double-clip branch
     alignas(16) double y[kFrames];       // after the level, then after the cascade
-    PairCoefficients coefficients[5];    // of the section pairs in the loop at work
+    PairCoefficients coefficients[9];    // of the section pairs in the loop at work
+    PairHistory histories[9];            // of the wavefront's pairs
   };
 
   void ProcessChunk(const double* in0, const double* in1, double* out0, double* out1, int n, int& noiseIndex);

@@ -1,8 +1,9 @@
 // The block form of the chain. A block is taken in chunks; each chunk passes
 // two skewed loops for the branches (see skewed_loop.h), then the tone stack
-// and cabinet cascade as wavefronts. Loops and stages hand samples on through
-// the chunk buffers; within a loop the state stays in registers, sections
-// and clippers two to an SSE2 register. Every section, one-pole and clipper
+// and cabinet cascade as two wavefronts in tandem (tandem_wavefronts.h).
+// Loops and stages hand samples on through the chunk buffers; within a skewed
+// loop the state stays in registers, sections and clippers two to an SSE2
+// register. Every section, one-pole and clipper
 // sees its samples in order with the per-sample form's arithmetic, so the
 // output is bit for bit the same for any block size. No maths library, no
 // allocation, no locking.
@@ -13,6 +14,7 @@
 #include "pedal_chain.h"
 #include "skewed_loop.h"
 #include "soft_clip.h"
+#include "tandem_wavefronts.h"
 
 namespace {
 
@@ -235,8 +237,9 @@ void PedalChain::ProcessChunk(const double* in0, const double* in1, double* out0
   RunSplitLoop(n);
   RunMixLoop(n);
   // Tone stack and cabinet: sections 8 to 25.
-  CascadeWavefront<4>::Run(biquads, 8, scratch.y, n, scratch.coefficients);
-  CascadeWavefront<5>::Run(biquads, 16, scratch.y, n, scratch.coefficients);
+  CascadeWavefront<4> toneStack(biquads, 8, scratch.y, n, scratch.coefficients, scratch.histories);
+  CascadeWavefront<5> cabinet(biquads, 16, scratch.y, n, scratch.coefficients + 4, scratch.histories + 4);
+  RunInTandem(toneStack, cabinet);
   for (int i = 0; i < n; ++i) {
     out1[i] = scratch.y[i];
     out0[i] = scratch.y[i];
