@@ -35,13 +35,15 @@ class CascadeWavefront {
   // Only the sections whose sample lies inside the buffer; the last ones
   // first, so that each reads what its predecessor produced the step before.
   void EdgeStep(int t) {
-    for (int c = kDepth - 1; c >= 0; --c) {
-      const int m = t - c;
-      if (m < 0 || m >= n_) continue;
-      const double in = c == 0 ? io_[m] : carry_[c - 1];
-      carry_[c] = bank_.RunSection(first_ + c, in);
-      if (c == kDepth - 1) io_[m] = carry_[c];
+    const int newest = t < n_ ? 0 : t - n_ + 1, oldest = t < kDepth - 1 ? t : kDepth - 1;
+    int c = oldest;
+    if (c == kDepth - 1) {
+      carry_[c] = bank_.RunSection(first_ + c, carry_[c - 1]);
+      io_[t - c] = carry_[c];
+      --c;
     }
+    for (; c > 0 && c >= newest; --c) carry_[c] = bank_.RunSection(first_ + c, carry_[c - 1]);
+    if (newest == 0) carry_[0] = bank_.RunSection(first_, io_[t]);
   }
 
   // Before the steady steps from t on: the memories into the pairs' slots.
