@@ -46,12 +46,19 @@ class CascadeWavefront {
     if (newest == 0) carry_[0] = bank_.RunSection(first_, io_[t]);
   }
 
+  // The pairs' outputs of the step before, each the next pair's input (the
+  // last one's feeds the first pair's upper lane). Kept by the caller's loop
+  // in registers: read from memory, each would wait for its store to be
+  // forwarded, and a step is as long as one section's in-to-out latency.
+  struct Outputs {
+    __m128d v[kPairs];
+  };
+
   // Before the steady steps from t on: the memories into the pairs' slots.
   // Step t runs in slot t % 3: the latest memories go to the slot before,
-  // the ones before them to the slot before that, and each pair's input from
-  // the step before to the next pair's slot t % 3.
-  void BeginSteady(int t) {
-    const int now = t % 3, last = (now + 2) % 3, oldest = (now + 1) % 3;
+  // the ones before them to the slot before that.
+  void BeginSteady(int t, Outputs& out) {
+    const int last = (t + 2) % 3, oldest = (t + 1) % 3;
     for (int p = 0; p < kPairs; ++p) {
       const int lo = first_ + p, hi = lo + kPairs;
       coefficients_[p].Gather(bank_, lo, hi);
@@ -60,14 +67,13 @@ class CascadeWavefront {
       h.x[oldest] = _mm_set_pd(bank_.x2[hi], bank_.x2[lo]);
       h.y[last] = _mm_set_pd(bank_.y1[hi], bank_.y1[lo]);
       h.y[oldest] = _mm_set_pd(bank_.y2[hi], bank_.y2[lo]);
-      if (p + 1 < kPairs) histories_[p + 1].x[now] = _mm_set_pd(carry_[p + kPairs], carry_[p]);
+      out.v[p] = _mm_set_pd(carry_[p + kPairs], carry_[p]);
     }
-    tail_ = _mm_set_pd(carry_[kDepth - 1], carry_[kPairs - 1]);
   }
 
   // After the steady steps up to t - 1: the slots back into the memories.
-  void EndSteady(int t) {
-    const int last = (t + 2) % 3, before = (t + 1) % 3, next = t % 3;
+  void EndSteady(int t, const Outputs& out) {
+    const int last = (t + 2) % 3, before = (t + 1) % 3;
     for (int p = 0; p < kPairs; ++p) {
       const int lo = first_ + p, hi = lo + kPairs;
       const PairHistory& h = histories_[p];
@@ -75,62 +81,57 @@ class CascadeWavefront {
       BiquadPair::Scatter(h.x[before], bank_.x2, lo, hi);
       BiquadPair::Scatter(h.y[last], bank_.y1, lo, hi);
       BiquadPair::Scatter(h.y[before], bank_.y2, lo, hi);
-      const __m128d out = p + 1 < kPairs ? histories_[p + 1].x[next] : tail_;
-      _mm_storel_pd(&carry_[p], out);
-      _mm_storeh_pd(&carry_[p + kPairs], out);
+      _mm_storel_pd(&carry_[p], out.v[p]);
+      _mm_storeh_pd(&carry_[p + kPairs], out.v[p]);
     }
   }
 
   // One steady step t, with kSlot == t % 3. The pairs run from the last to
-  // the first, so that each hands its output to the next pair's slot for the
-  // coming step after that pair has read the slot as its oldest input.
+  // the first, so that each takes the previous pair's output of the step
+  // before until that pair replaces it.
   template <int kSlot>
-  void Step(int t) {
+  [[gnu::always_inline]] void Step(int t, Outputs& out) {
     // Locals, so that the history stores (which may alias anything) do not
     // make the compiler read the members again.
     const PairCoefficients* c = coefficients_;
     PairHistory* h = histories_;
     double* io = io_;
     // The first pair takes the new sample and the middle section's output.
-    h[0].x[kSlot] = _mm_unpacklo_pd(_mm_load_sd(&io[t]), tail_);
-    __m128d tail;
+    const __m128d first = _mm_unpacklo_pd(_mm_load_sd(&io[t]), out.v[kPairs - 1]);
     [&]<int... kDown>(std::integer_sequence<int, kDown...>) {
-      (PairStep<kSlot, kPairs - 1 - kDown>(c, h, io, t, tail), ...);
+      (PairStep<kSlot, kPairs - 1 - kDown>(c, h, io, t, first, out), ...);
     }
     (std::make_integer_sequence<int, kPairs>{});
-    tail_ = tail;
   }
 
   // One steady step t in its slot.
-  void StepInSlot(int t) {
+  void StepInSlot(int t, Outputs& out) {
     switch (t % 3) {
       case 0:
-        return Step<0>(t);
+        return Step<0>(t, out);
       case 1:
-        return Step<1>(t);
+        return Step<1>(t, out);
       default:
-        return Step<2>(t);
+        return Step<2>(t, out);
     }
   }
 
  private:
   template <int kSlot, int p>
-  static void PairStep(const PairCoefficients* c, PairHistory* h, double* io, int t, __m128d& tail) {
+  [[gnu::always_inline]] static void PairStep(const PairCoefficients* c, PairHistory* h, double* io, int t,
+                                              __m128d first, Outputs& out) {
     constexpr int kLast = (kSlot + 2) % 3, kOldest = (kSlot + 1) % 3;
     const PairCoefficients& k = c[p];
     PairHistory& s = h[p];
-    __m128d acc = _mm_add_pd(_mm_mul_pd(_mm_load_pd(k.b0), s.x[kSlot]), _mm_mul_pd(_mm_load_pd(k.b1), s.x[kLast]));
+    const __m128d in = p == 0 ? first : out.v[p - 1];
+    s.x[kSlot] = in;
+    __m128d acc = _mm_add_pd(_mm_mul_pd(_mm_load_pd(k.b0), in), _mm_mul_pd(_mm_load_pd(k.b1), s.x[kLast]));
     acc = _mm_add_pd(acc, _mm_mul_pd(_mm_load_pd(k.b2), s.x[kOldest]));
     acc = _mm_sub_pd(acc, _mm_mul_pd(_mm_load_pd(k.a1), s.y[kLast]));
     acc = _mm_sub_pd(acc, _mm_mul_pd(_mm_load_pd(k.a2), s.y[kOldest]));
     s.y[kSlot] = acc;
-    const __m128d out = _mm_add_pd(acc, _mm_set1_pd(1e-20));
-    if constexpr (p + 1 < kPairs) {
-      h[p + 1].x[kOldest] = out;
-    } else {
-      tail = out;
-      _mm_storeh_pd(&io[t - kSteps], out);
-    }
+    out.v[p] = _mm_add_pd(acc, _mm_set1_pd(1e-20));
+    if constexpr (p + 1 == kPairs) _mm_storeh_pd(&io[t - kSteps], out.v[p]);
   }
 
   BiquadBank& bank_;
@@ -140,5 +141,4 @@ class CascadeWavefront {
   PairCoefficients* const coefficients_;
   PairHistory* const histories_;
   double carry_[kDepth] = {};  // carry_[c]: section c's output at the last step it worked
-  __m128d tail_;               // the last pair's output of the step before
 };

@@ -15,6 +15,8 @@ void RunInTandem(First& a, Second& b) {
   constexpr int kSlotShift = (3 - kLag % 3) % 3;
   const int end = kLag + b.StepCount();
   bool aSteady = false, bSteady = false;
+  typename First::Outputs aOut{};
+  typename Second::Outputs bOut{};
   int t = 0;
   while (t < end) {
     const int u = t - kLag;
@@ -26,34 +28,34 @@ void RunInTandem(First& a, Second& b) {
     }
     if (a.Steady(t) != aSteady) {
       aSteady = !aSteady;
-      aSteady ? a.BeginSteady(t) : a.EndSteady(t);
+      aSteady ? a.BeginSteady(t, aOut) : a.EndSteady(t, aOut);
     }
     if (b.Steady(u) != bSteady) {
       bSteady = !bSteady;
-      bSteady ? b.BeginSteady(u) : b.EndSteady(u);
+      bSteady ? b.BeginSteady(u, bOut) : b.EndSteady(u, bOut);
     }
     if (aSteady && bSteady) {
       for (; t < stop && t % 3 != 0; ++t) {
-        a.StepInSlot(t);
-        b.StepInSlot(t - kLag);
+        a.StepInSlot(t, aOut);
+        b.StepInSlot(t - kLag, bOut);
       }
       for (; t + 2 < stop; t += 3) {
-        a.template Step<0>(t);
-        b.template Step<kSlotShift>(t - kLag);
-        a.template Step<1>(t + 1);
-        b.template Step<(kSlotShift + 1) % 3>(t + 1 - kLag);
-        a.template Step<2>(t + 2);
-        b.template Step<(kSlotShift + 2) % 3>(t + 2 - kLag);
+        a.template Step<0>(t, aOut);
+        b.template Step<kSlotShift>(t - kLag, bOut);
+        a.template Step<1>(t + 1, aOut);
+        b.template Step<(kSlotShift + 1) % 3>(t + 1 - kLag, bOut);
+        a.template Step<2>(t + 2, aOut);
+        b.template Step<(kSlotShift + 2) % 3>(t + 2 - kLag, bOut);
       }
     }
     for (; t < stop; ++t) {
       if (aSteady) {
-        a.StepInSlot(t);
+        a.StepInSlot(t, aOut);
       } else if (t < a.StepCount()) {
         a.EdgeStep(t);
       }
       if (bSteady) {
-        b.StepInSlot(t - kLag);
+        b.StepInSlot(t - kLag, bOut);
       } else if (t >= kLag) {
         b.EdgeStep(t - kLag);
       }
