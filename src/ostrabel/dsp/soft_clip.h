@@ -10,22 +10,21 @@ inline double SoftClip(double c) {
   return c >= 0.0 ? 0.5 : -0.5;
 }
 
-// SoftClip of both lanes without a branch: the curve and the flat part are
-// both computed and one is selected, so a quiet signal costs what a loud one
-// does. Bit for bit SoftClip in each lane: |c| only feeds the comparison and
-// the quotient, where -0.0 and 0.0 give the same result, and NaN takes the
-// flat part's -0.5 as it does there.
+// SoftClip of both lanes without a branch: the input is first held to
+// [-0.2, 0.2], where the curve meets the flat part exactly (0.2 / 0.4 is 0.5
+// and 2.5 * 0.2 rounds to 0.5), so the curve alone gives the flat part's
+// +-0.5 beyond. Bit for bit SoftClip in each lane: inside the bend the
+// clamp changes nothing and |c| feeds only the quotient, where -0.0 and 0.0
+// give the same result; infinities land on the bend; NaN, which maxpd
+// replaces by its second operand, takes -0.5 as it does there. Quiet and
+// loud signals cost the same.
 inline __m128d SoftClipPair(__m128d c) {
   // Read from memory at each use, rather than rebuilt in registers.
-  alignas(16) static constexpr double kSign[2] = {-0.0, -0.0}, kBend[2] = {0.2, 0.2}, kWidth[2] = {0.4, 0.4},
-                                      kOne[2] = {1.0, 1.0}, kHalf[2] = {0.5, 0.5}, kTen[2] = {10.0, 10.0},
-                                      kMinusHalf[2] = {-0.5, -0.5};
-  const __m128d magnitude = _mm_andnot_pd(_mm_load_pd(kSign), c);
-  const __m128d onCurve = _mm_cmplt_pd(magnitude, _mm_load_pd(kBend));
-  __m128d curve = _mm_sub_pd(_mm_load_pd(kOne), _mm_div_pd(magnitude, _mm_load_pd(kWidth)));
-  curve = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(curve, c), _mm_load_pd(kHalf)), _mm_load_pd(kTen));
-  const __m128d nonNegative = _mm_cmpge_pd(c, _mm_setzero_pd());
-  const __m128d flat =
-      _mm_or_pd(_mm_and_pd(nonNegative, _mm_load_pd(kHalf)), _mm_andnot_pd(nonNegative, _mm_load_pd(kMinusHalf)));
-  return _mm_or_pd(_mm_and_pd(onCurve, curve), _mm_andnot_pd(onCurve, flat));
+  alignas(16) static constexpr double kSign[2] = {-0.0, -0.0}, kBend[2] = {0.2, 0.2}, kMinusBend[2] = {-0.2, -0.2},
+                                      kWidth[2] = {0.4, 0.4}, kOne[2] = {1.0, 1.0}, kHalf[2] = {0.5, 0.5},
+                                      kTen[2] = {10.0, 10.0};
+  const __m128d held = _mm_min_pd(_mm_max_pd(c, _mm_load_pd(kMinusBend)), _mm_load_pd(kBend));
+  const __m128d magnitude = _mm_andnot_pd(_mm_load_pd(kSign), held);
+  const __m128d curve = _mm_sub_pd(_mm_load_pd(kOne), _mm_div_pd(magnitude, _mm_load_pd(kWidth)));
+  return _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(curve, held), _mm_load_pd(kHalf)), _mm_load_pd(kTen));
 }

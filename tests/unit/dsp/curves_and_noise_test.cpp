@@ -1,9 +1,12 @@
 // SoftClip, the Level taper and the noise table against hand-worked numbers.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "level_curve.h"
 #include "noise_table.h"
@@ -24,6 +27,48 @@ TEST(SoftClip, FollowsTheCurveAndStaysWithinHalf) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(SoftClip(c.in), c.out) << c.in;
   for (double c = -0.3; c <= 0.3; c += 1e-4) EXPECT_LE(std::fabs(SoftClip(c)), 0.5) << c;
   EXPECT_NEAR(SoftClip(0.2 - 1e-9), 0.5, 1e-12);  // meets the flat part without a step
+}
+
+// The two-lane clipper of the block form against the scalar one, bit for
+// bit, around the bend, at the signed zeros, at the extremes and on NaN.
+TEST(SoftClip, PairGivesTheScalarBits) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> inputs = {0.0,
+                                -0.0,
+                                0.2,
+                                -0.2,
+                                0.4,
+                                -0.4,
+                                1e-300,
+                                -1e-300,
+                                5e-324,
+                                -5e-324,
+                                1e-20,
+                                0.1,
+                                -0.1,
+                                1e300,
+                                -1e300,
+                                inf,
+                                -inf,
+                                std::numeric_limits<double>::quiet_NaN(),
+                                -std::numeric_limits<double>::quiet_NaN()};
+  for (double bend : {0.2, -0.2}) {
+    double below = bend, above = bend;
+    for (int i = 0; i < 64; ++i) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, bend * 2);
+      inputs.push_back(below);
+      inputs.push_back(above);
+    }
+  }
+  for (double c = -0.3; c <= 0.3; c += 1.37e-4) inputs.push_back(c);
+  for (std::size_t i = 0; i + 1 < inputs.size(); ++i) {
+    alignas(16) double lanes[2];
+    _mm_store_pd(lanes, SoftClipPair(_mm_set_pd(inputs[i + 1], inputs[i])));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(lanes[0]), std::bit_cast<std::uint64_t>(SoftClip(inputs[i]))) << inputs[i];
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(lanes[1]), std::bit_cast<std::uint64_t>(SoftClip(inputs[i + 1])))
+        << inputs[i + 1];
+  }
 }
 
 // Asked while this file's statics are set up, before or after those of the
