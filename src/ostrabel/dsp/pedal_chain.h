@@ -75,7 +75,9 @@ class PedalChain {
     alignas(16) double sh[2 * kFrames];  // input low-pass, high-gain high-pass
     alignas(16) double bl[2 * kFrames];  // blend low-pass, high-gain low-pass
     alignas(16) double f[2 * kFrames];   // blend and high gain after their clippers
+    alignas(16) double clipIn[kFrames];  // double-clip branch before its first clipper
     alignas(16) double d1[kFrames];      // double-clip branch after its first clipper
+    alignas(16) double d2[kFrames];      // double-clip branch after its second clipper
     alignas(16) double c[kFrames];       // double-clip branch
     alignas(16) double y[kFrames];       // after the level, then after the cascade
     PairCoefficients coefficients[9];    // of the section pairs in the loop at work
@@ -87,6 +89,8 @@ class PedalChain {
   void RunMixLoop(int n);
   void InputStage(int m);
   void SplitStage(int m);
+  void FirstClipStage(int m);
+  void SecondClipStage(int m);
   void DoubleClipTailStage(int m);
   void ClipStage(int m);
   void LevelStage(int m);

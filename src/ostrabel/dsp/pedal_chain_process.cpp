@@ -40,12 +40,18 @@ double Lane1(__m128d v) {
   return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
 }
 
-// The first loop's steady steps: the input sections on sample t; the blend
-// and high-gain low-passes and the double-clip branch up to its first clipper
-// on t - 1; the rest of the double-clip branch on t - 3, its second clipper
-// beside the first. (One sample apart, each clipper would wait for the one
-// before: the lanes of a register travel together.)
-constexpr int kSplitStages = 4;
+// The first loop's steady steps, each stage a step behind the one before:
+// the input sections on sample t; the blend and high-gain low-passes and the
+// double-clip branch's filters on t - 1; its first clipper on t - 2, with
+// the second clipper of sample t - 2 - kClipGap beside it; the rest of the
+// branch on t - 3 - kClipGap. Short stages keep the long chain of the
+// branch (two one-poles, a clipper with its division, two more one-poles)
+// from filling the core's queues while the sections wait behind it. The
+// lanes of a register travel together, so the clipper pair at step t waits
+// for the one kClipGap steps before, whose first output its second lane
+// takes: the gap spreads that wait over as many steps.
+constexpr int kClipGap = 3;
+constexpr int kSplitStages = 4 + kClipGap;
 
 struct SplitLoop {
   BiquadPair inputPair, lowPassPair;
@@ -53,7 +59,7 @@ struct SplitLoop {
   OnePolePair doubleOut;  // (low-pass, the low-pass its high-pass subtracts)
   double clipGain;
   const double* x;
-  double *sh, *bl, *d1, *c;
+  double *sh, *bl, *clipIn, *d1, *d2, *c;
 
   template <int kNewest>
   void Step(int t) {
@@ -61,13 +67,18 @@ struct SplitLoop {
     const double s = Lane0(in);
     const double cIn = doubleIn.Run(s) + 1e-20;
     const double h = cIn - doubleHigh.Run(cIn) + 1e-20;
-    const __m128d clipped = SoftClipPair(_mm_set_pd(d1[t - 3], clipGain * h));
-    _mm_store_sd(&d1[t - 1], clipped);
-    const __m128d d2 = _mm_unpackhi_pd(clipped, clipped);
-    const __m128d bands = doubleOut.Run(d2);
+    clipIn[t - 1] = clipGain * h;
+
+    const __m128d clipped = SoftClipPair(_mm_loadh_pd(_mm_load_sd(&clipIn[t - 2]), &d1[t - 2 - kClipGap]));
+    _mm_storel_pd(&d1[t - 2], clipped);
+    _mm_storeh_pd(&d2[t - 2 - kClipGap], clipped);
+
+    const int m = t - 3 - kClipGap;
+    const __m128d second = _mm_load1_pd(&d2[m]);
+    const __m128d bands = doubleOut.Run(second);
     const double mid = Lane0(bands) + 1e-20;
-    const double k = Lane0(d2) - Lane1(bands) + 1e-20;
-    c[t - 3] = (k * (-0.07) + mid) * 0.6;
+    const double k = Lane0(second) - Lane1(bands) + 1e-20;
+    c[m] = (k * (-0.07) + mid) * 0.6;
 
     _mm_store_pd(&bl[2 * (t - 1)], lowPassPair.Run<kNewest>(in));
     _mm_store_pd(&sh[2 * t], inputPair.Run<kNewest>(_mm_set1_pd(x[t])));
@@ -131,12 +142,22 @@ void PedalChain::SplitStage(int m) {
   scratch.bl[2 * m + 1] = biquads.RunSection(kGainLowPass, scratch.sh[2 * m + 1]);
   const double c = lowPasses.RunLowPass(1, s) + 1e-20;
   const double h = c - highPasses.RunLowPass(1, c) + 1e-20;
-  scratch.d1[m] = SoftClip(doubleClipGain * h);
+  scratch.clipIn[m] = doubleClipGain * h;
+}
+
+void PedalChain::FirstClipStage(int m) {
+  ChunkScratch& scratch = Scratch();
+  scratch.d1[m] = SoftClip(scratch.clipIn[m]);
+}
+
+void PedalChain::SecondClipStage(int m) {
+  ChunkScratch& scratch = Scratch();
+  scratch.d2[m] = SoftClip(scratch.d1[m]);
 }
 
 void PedalChain::DoubleClipTailStage(int m) {
   ChunkScratch& scratch = Scratch();
-  const double d2 = SoftClip(scratch.d1[m]);
+  const double d2 = scratch.d2[m];
   const double mid = lowPasses.RunLowPass(2, d2) + 1e-20;
   const double k = d2 - highPasses.RunLowPass(2, d2) + 1e-20;
   scratch.c[m] = (k * (-0.07) + mid) * 0.6;
@@ -166,9 +187,12 @@ void PedalChain::LevelStage(int m) {
 void PedalChain::RunSplitLoop(int n) {
   ChunkScratch& scratch = Scratch();
   auto edge = [&](int t) {
-    if (t < n) InputStage(t);
-    if (t - 1 >= 0 && t - 1 < n) SplitStage(t - 1);
-    if (t - 3 >= 0 && t - 3 < n) DoubleClipTailStage(t - 3);
+    auto inside = [n](int m) { return m >= 0 && m < n; };
+    if (inside(t)) InputStage(t);
+    if (inside(t - 1)) SplitStage(t - 1);
+    if (inside(t - 2)) FirstClipStage(t - 2);
+    if (inside(t - 2 - kClipGap)) SecondClipStage(t - 2 - kClipGap);
+    if (inside(t - 3 - kClipGap)) DoubleClipTailStage(t - 3 - kClipGap);
   };
   auto steady = [&](int begin, int end) {
     SplitLoop loop;
@@ -179,7 +203,8 @@ void PedalChain::RunSplitLoop(int n) {
     loop.doubleOut.Load(lowPasses, 2, highPasses, 2);
     loop.clipGain = doubleClipGain;
     loop.x = scratch.x;
-    loop.sh = scratch.sh, loop.bl = scratch.bl, loop.d1 = scratch.d1, loop.c = scratch.c;
+    loop.sh = scratch.sh, loop.bl = scratch.bl, loop.clipIn = scratch.clipIn;
+    loop.d1 = scratch.d1, loop.d2 = scratch.d2, loop.c = scratch.c;
     RunSteps(loop, begin, end);
     const bool odd = (end - begin) % 2 != 0;
     if (odd) {
