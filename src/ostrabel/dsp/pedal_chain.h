@@ -72,7 +72,7 @@ class PedalChain {
   struct ChunkScratch {
     static constexpr int kFrames = 512;
     alignas(16) double x[kFrames];       // input sum plus noise
-    alignas(16) double sh[2 * kFrames];  // input low-pass, high-gain high-pass
+    alignas(16) double sh[2 * kFrames];  // input low-pass, high-gain high-pass; then MixClipIn
     alignas(16) double bl[2 * kFrames];  // blend low-pass, high-gain low-pass
     alignas(16) double f[2 * kFrames];   // blend and high gain after their clippers
     alignas(16) double clipIn[kFrames];  // double-clip branch before its first clipper
@@ -84,6 +84,10 @@ class PedalChain {
     PairHistory histories[9];            // of the wavefront's pairs
   };
 
+  // The clippers' inputs of the second loop (blend, high gain) take the
+  // place of the first loop's input pairs, spent by then: the chunk's
+  // buffers stay within the core's first-level cache.
+  double* MixClipIn() { return Scratch().sh; }
   void ProcessChunk(const double* in0, const double* in1, double* out0, double* out1, int n, int& noiseIndex);
   void RunSplitLoop(int n);
   void RunMixLoop(int n);
@@ -92,6 +96,7 @@ class PedalChain {
   void FirstClipStage(int m);
   void SecondClipStage(int m);
   void DoubleClipTailStage(int m);
+  void ClipInputStage(int m);
   void ClipStage(int m);
   void LevelStage(int m);
 

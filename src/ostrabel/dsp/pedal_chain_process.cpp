@@ -85,32 +85,39 @@ struct SplitLoop {
   }
 };
 
-// The second loop's steady steps: the blend's and high gain's clippers and
-// the one-poles after them on sample t; the blend shelf, the three high-gain
-// bands and the level on t - 1.
+// The second loop's steady steps, each stage a step behind the one before:
+// the blend's high-pass and both clippers' input gains on sample t; the
+// clippers and the one-poles after them on t - 1; the blend shelf, the three
+// high-gain bands and the level on t - 2.
+constexpr int kMixStages = 3;
+
 struct MixLoop {
   BiquadPair shelfPair, bandPair;
   OnePole blendHigh;
   OnePolePair afterClip;
-  double highGainDrive, levelGain;
+  __m128d clipGains;  // (32.4, the high-gain drive)
+  double levelGain;
   const double *bl, *c;
-  double *f, *y;
+  double *clipIn, *f, *y;
 
   template <int kNewest>
   void Step(int t) {
     const __m128d in = _mm_load_pd(&bl[2 * t]);
     const double b = Lane0(in);
-    const double h = (b - blendHigh.Run(b) + 1e-20) * 32.4;
-    const __m128d clippedPair = SoftClipPair(_mm_set_pd(highGainDrive * Lane1(in), h));
-    // b + the blend's clipper in lane 0; adding -0.0 leaves lane 1 as it is.
-    const __m128d sum = _mm_add_pd(_mm_move_sd(_mm_set_pd(-0.0, 0.0), in), clippedPair);
-    _mm_store_pd(&f[2 * t], _mm_add_pd(afterClip.Run(sum), _mm_set1_pd(1e-20)));
+    const double high = b - blendHigh.Run(b) + 1e-20;
+    _mm_store_pd(&clipIn[2 * t], _mm_mul_pd(_mm_move_sd(in, _mm_set_sd(high)), clipGains));
 
-    const __m128d bands = _mm_load_pd(&f[2 * (t - 1)]);
+    const __m128d clipped = SoftClipPair(_mm_load_pd(&clipIn[2 * (t - 1)]));
+    // b + the blend's clipper in lane 0; adding -0.0 leaves lane 1 as it is.
+    const __m128d blend = _mm_move_sd(_mm_set1_pd(-0.0), _mm_load_sd(&bl[2 * (t - 1)]));
+    const __m128d sum = _mm_add_pd(blend, clipped);
+    _mm_store_pd(&f[2 * (t - 1)], _mm_add_pd(afterClip.Run(sum), _mm_set1_pd(1e-20)));
+
+    const __m128d bands = _mm_load_pd(&f[2 * (t - 2)]);
     const __m128d shelfOut = shelfPair.Run<kNewest>(bands);
     const __m128d bandOut = bandPair.Run<kNewest>(_mm_unpackhi_pd(bands, bands));
     const double a = (Lane1(shelfOut) * 2.1) * 1.593 + Lane0(bandOut) * 1.017 + Lane1(bandOut) * 1.305;
-    y[t - 1] = ((Lane0(shelfOut) + a) + c[t - 1]) * levelGain;
+    y[t - 2] = ((Lane0(shelfOut) + a) + c[t - 2]) * levelGain;
   }
 };
 
@@ -163,12 +170,17 @@ void PedalChain::DoubleClipTailStage(int m) {
   scratch.c[m] = (k * (-0.07) + mid) * 0.6;
 }
 
-void PedalChain::ClipStage(int m) {
+void PedalChain::ClipInputStage(int m) {
   ChunkScratch& scratch = Scratch();
   const double b = scratch.bl[2 * m];
-  const double h = (b - highPasses.RunLowPass(0, b) + 1e-20) * 32.4;
-  const double blend = b + SoftClip(h);
-  const double gain = SoftClip(highGainDrive * scratch.bl[2 * m + 1]);
+  MixClipIn()[2 * m] = (b - highPasses.RunLowPass(0, b) + 1e-20) * 32.4;
+  MixClipIn()[2 * m + 1] = highGainDrive * scratch.bl[2 * m + 1];
+}
+
+void PedalChain::ClipStage(int m) {
+  ChunkScratch& scratch = Scratch();
+  const double blend = scratch.bl[2 * m] + SoftClip(MixClipIn()[2 * m]);
+  const double gain = SoftClip(MixClipIn()[2 * m + 1]);
   scratch.f[2 * m] = lowPasses.RunLowPass(0, blend) + 1e-20;
   scratch.f[2 * m + 1] = lowPasses.RunLowPass(3, gain) + 1e-20;
 }
@@ -223,8 +235,10 @@ void PedalChain::RunSplitLoop(int n) {
 void PedalChain::RunMixLoop(int n) {
   ChunkScratch& scratch = Scratch();
   auto edge = [&](int t) {
-    if (t < n) ClipStage(t);
-    if (t - 1 >= 0 && t - 1 < n) LevelStage(t - 1);
+    auto inside = [n](int m) { return m >= 0 && m < n; };
+    if (inside(t)) ClipInputStage(t);
+    if (inside(t - 1)) ClipStage(t - 1);
+    if (inside(t - 2)) LevelStage(t - 2);
   };
   auto steady = [&](int begin, int end) {
     MixLoop loop;
@@ -232,8 +246,9 @@ void PedalChain::RunMixLoop(int n) {
     loop.bandPair.Load(biquads, kBand400, kBand7500, scratch.coefficients[1]);
     loop.blendHigh.Load(highPasses, 0);
     loop.afterClip.Load(lowPasses, 0, lowPasses, 3);
-    loop.highGainDrive = highGainDrive, loop.levelGain = levelGain;
-    loop.bl = scratch.bl, loop.c = scratch.c, loop.f = scratch.f, loop.y = scratch.y;
+    loop.clipGains = _mm_set_pd(highGainDrive, 32.4);
+    loop.levelGain = levelGain;
+    loop.bl = scratch.bl, loop.c = scratch.c, loop.clipIn = MixClipIn(), loop.f = scratch.f, loop.y = scratch.y;
     RunSteps(loop, begin, end);
     if ((end - begin) % 2 != 0) {
       loop.shelfPair.SwapSlots();
@@ -244,7 +259,7 @@ void PedalChain::RunMixLoop(int n) {
     loop.blendHigh.Store(highPasses, 0);
     loop.afterClip.Store(lowPasses, 0, lowPasses, 3);
   };
-  RunSkewed<2>(n, edge, steady);
+  RunSkewed<kMixStages>(n, edge, steady);
 }
 
 void PedalChain::ProcessChunk(const double* in0, const double* in1, double* out0, double* out1, int n,
