@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -427,7 +428,10 @@ void IGraphicsWindow::PluginFolder(char* out, std::size_t capacity) {
   // The library that holds this code.
   Dl_info info{};
   const bool found = dladdr(reinterpret_cast<void*>(&TimerPeriodMs), &info) != 0 && info.dli_fname;
-  FolderOfModulePath(found ? info.dli_fname : "", out, capacity, '/');
+  // The name the library was loaded by may be relative: made whole while it still can be.
+  char whole[4096];
+  const char* path = !found ? "" : realpath(info.dli_fname, whole) ? whole : info.dli_fname;
+  FolderOfModulePath(path, out, capacity, '/');
 }
 
 void IGraphicsWindow::AskForFile(char* text, std::size_t capacity, std::int32_t, const char*) {

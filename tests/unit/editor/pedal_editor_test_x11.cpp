@@ -5,6 +5,7 @@
 // so the window's own thread stands by and every tick is the test's.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,6 +275,28 @@ TEST(PedalEditor, ClosingWithThePopupOpenLeavesNoneBehind) {
   window.OnMouseDown(kLevelX, kLevelY, kRight, true);
   EXPECT_TRUE(window.HasValueEntry());
   // The instance goes with its editor and popup open.
+}
+
+TEST(PedalEditor, SystemServicesAnswerPlainlyWhereLinuxHasNoDialog) {
+  Pedal pedal;
+  IGraphicsWindow& window = pedal.Window();
+  ASSERT_NE(window.OpenEditorWindow(pedal.Parent()), nullptr);
+  char host[4096] = "junk", plugin[4096] = "junk";
+  window.HostFolder(host, sizeof host);
+  window.PluginFolder(plugin, sizeof plugin);
+  // This test program is the host, and holds the plug-in's code too.
+  EXPECT_EQ(host[0], '/');
+  EXPECT_EQ(host[std::strlen(host) - 1], '/');
+  EXPECT_STREQ(plugin, host);
+
+  char file[256] = "junk";
+  window.AskForFile(file, sizeof file, 0, "/tmp");
+  EXPECT_STREQ(file, "") << "no file dialog: nothing chosen";
+  IColour colour{255, 1, 2, 3};
+  EXPECT_FALSE(window.AskForColour(colour, "Colour"));
+  EXPECT_TRUE(colour == (IColour{255, 1, 2, 3}));
+  EXPECT_FALSE(window.OpenLink("https://example.invalid/", "Link", "Open it?", "Failed"))
+      << "a link that needs a yes is not opened without asking";
 }
 
 }  // namespace

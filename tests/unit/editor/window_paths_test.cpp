@@ -50,6 +50,25 @@ TEST(WindowFolders, FolderKeepsTheLastBackslash) {
   }
 }
 
+TEST(WindowFolders, LinuxPathsKeepTheLastSlash) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/usr/lib/vst/Ostrabel.so", "/usr/lib/vst/"},
+      {"/Ostrabel.so", "/"},
+      {"Ostrabel.so", ""},
+      {"/usr/lib/vst/", ""},
+      {"C:\\plug.dll", ""},  // a backslash is part of a Linux name
+  };
+  for (const Case& c : cases) {
+    char out[256] = "junk";
+    FolderOfModulePath(c.path, out, sizeof out, '/');
+    EXPECT_EQ(std::string(out), c.folder) << c.path;
+  }
+}
+
 TEST(WindowFolders, AFolderThatDoesNotFitComesBackEmpty) {
   char out[8] = "junk";
   FolderOfModulePath("C:\\Long Folder\\x.dll", out, sizeof out);
