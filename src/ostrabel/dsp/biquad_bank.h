@@ -28,6 +28,23 @@ struct BiquadBank {
     return y + 1e-20;
   }
 
+  // RunSection over n samples in place, the section's state held in locals
+  // for the run.
+  void RunSectionInPlace(int k, double* io, int n) {
+    const double nb0 = b0[k], nb1 = b1[k], nb2 = b2[k], na1 = a1[k], na2 = a2[k];
+    double mx1 = x1[k], mx2 = x2[k], my1 = y1[k], my2 = y2[k];
+    for (int i = 0; i < n; ++i) {
+      const double x = io[i];
+      const double y = nb0 * x + nb1 * mx1 + nb2 * mx2 - na1 * my1 - na2 * my2;
+      mx2 = mx1;
+      mx1 = x;
+      my2 = my1;
+      my1 = y;
+      io[i] = y + 1e-20;
+    }
+    x1[k] = mx1, x2[k] = mx2, y1[k] = my1, y2[k] = my2;
+  }
+
   void SetCoefficients(int k, double nb0, double nb1, double nb2, double na1, double na2) {
     b0[k] = nb0;
     b1[k] = nb1;

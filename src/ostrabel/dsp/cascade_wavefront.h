@@ -4,11 +4,11 @@
 // overlap instead of queueing behind one another. Pair p holds sections p and
 // p + kPairs in one SSE2 register, so a pair's input is simply the previous
 // pair's output of the step before; only the first pair needs a shuffle.
-// The first and last steps, where part of the wavefront lies outside the
-// buffer, run section by section in scalar code (EdgeStep); the steps in
-// between (Steady) run the pairs. Every section sees its samples in order
-// with RunSection's arithmetic, so the result is bit for bit that of running
-// the sections one after another.
+// The first and last kSteps steps, where part of the wavefront lies outside
+// the buffer, are triangles of work that run section by section in scalar
+// code (RampUp, RampDown); the steps in between run the pairs. Every section
+// sees its samples in order with RunSection's arithmetic, so the result is
+// bit for bit that of running the sections one after another.
 #pragma once
 
 #include <emmintrin.h>
@@ -28,22 +28,40 @@ class CascadeWavefront {
                    PairHistory* histories)
       : bank_(bank), first_(first), io_(io), n_(n), coefficients_(coefficients), histories_(histories) {}
 
-  // Steps 0 .. n + kSteps - 1, where steps kSteps .. n - 1 are the steady ones.
-  bool Steady(int t) const { return t >= kSteps && t < n_; }
-  int StepCount() const { return n_ + kSteps; }
+  int Length() const { return n_; }
 
-  // Only the sections whose sample lies inside the buffer; the last ones
-  // first, so that each reads what its predecessor produced the step before.
-  void EdgeStep(int t) {
-    const int newest = t < n_ ? 0 : t - n_ + 1, oldest = t < kDepth - 1 ? t : kDepth - 1;
-    int c = oldest;
-    if (c == kDepth - 1) {
-      carry_[c] = bank_.RunSection(first_ + c, carry_[c - 1]);
-      io_[t - c] = carry_[c];
-      --c;
+  // The whole buffer, alone.
+  void Run() {
+    if (n_ <= kSteps) {
+      for (int c = 0; c < kDepth; ++c) bank_.RunSectionInPlace(first_ + c, io_, n_);
+      return;
     }
-    for (; c > 0 && c >= newest; --c) carry_[c] = bank_.RunSection(first_ + c, carry_[c - 1]);
-    if (newest == 0) carry_[0] = bank_.RunSection(first_, io_[t]);
+    Outputs out{};
+    RampUp();
+    BeginSteady(kSteps, out);
+    Steps(kSteps, n_, out);
+    EndSteady(n_, out);
+    RampDown();
+  }
+
+  // What steps 0 .. kSteps - 1 do, for a buffer longer than kSteps: section
+  // c works on samples 0 .. kSteps - 1 - c, in place, where later steps put
+  // the finished samples.
+  void RampUp() {
+    for (int c = 0; c < kSteps; ++c) {
+      bank_.RunSectionInPlace(first_ + c, io_, kSteps - c);
+      carry_[c] = io_[kSteps - 1 - c];
+    }
+  }
+
+  // What steps n .. n + kSteps - 1 do, after the steady steps: section c
+  // works on samples n - c .. n - 1, in place, starting from what the
+  // section before it handed on at the last steady step.
+  void RampDown() {
+    for (int c = 1; c <= kSteps; ++c) {
+      io_[n_ - c] = carry_[c - 1];
+      bank_.RunSectionInPlace(first_ + c, io_ + n_ - c, c);
+    }
   }
 
   // The pairs' outputs of the step before, each the next pair's input (the
@@ -114,6 +132,18 @@ class CascadeWavefront {
       default:
         return Step<2>(t, out);
     }
+  }
+
+  // Steady steps begin .. end - 1.
+  void Steps(int begin, int end, Outputs& out) {
+    int t = begin;
+    for (; t < end && t % 3 != 0; ++t) StepInSlot(t, out);
+    for (; t + 2 < end; t += 3) {
+      Step<0>(t, out);
+      Step<1>(t + 1, out);
+      Step<2>(t + 2, out);
+    }
+    for (; t < end; ++t) StepInSlot(t, out);
   }
 
  private:
