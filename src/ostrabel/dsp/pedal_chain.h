@@ -71,17 +71,22 @@ class PedalChain {
   // signals of the same sample side by side.
   struct ChunkScratch {
     static constexpr int kFrames = 512;
-    alignas(16) double x[kFrames];       // input sum plus noise
-    alignas(16) double sh[2 * kFrames];  // input low-pass, high-gain high-pass; then MixClipIn
-    alignas(16) double bl[2 * kFrames];  // blend low-pass, high-gain low-pass
-    alignas(16) double f[2 * kFrames];   // blend and high gain after their clippers
-    alignas(16) double clipIn[kFrames];  // double-clip branch before its first clipper
-    alignas(16) double d1[kFrames];      // double-clip branch after its first clipper
-    alignas(16) double d2[kFrames];      // double-clip branch after its second clipper
-    alignas(16) double c[kFrames];       // double-clip branch
-    alignas(16) double y[kFrames];       // after the level, then after the cascade
-    PairCoefficients coefficients[9];    // of the section pairs in the loop at work
-    PairHistory histories[9];            // of the wavefront's pairs
+    alignas(16) double x[kFrames];              // input sum plus noise
+    alignas(16) double sh[2 * kFrames];         // input low-pass, high-gain high-pass; then MixClipIn
+    alignas(16) double bl[2 * kFrames];         // blend low-pass, high-gain low-pass
+    alignas(16) double f[2 * kFrames];          // blend and high gain after their clippers
+    alignas(16) double clipIn[kFrames];         // double-clip branch before its first clipper
+    alignas(16) double d1[kFrames];             // double-clip branch after its first clipper
+    alignas(16) double d2[kFrames];             // double-clip branch after its second clipper
+    alignas(16) double doubleLow[kFrames];      // double-clip branch: its low-pass and the
+    alignas(16) double doubleHighLow[kFrames];  // low-pass its high-pass subtracts
+    alignas(16) double blendOut[kFrames];       // blend branch
+    alignas(16) double band9700[kFrames];       // high-gain branch: its three bands
+    alignas(16) double band400[kFrames];
+    alignas(16) double band7500[kFrames];
+    alignas(16) double y[kFrames];     // after the level, then after the cascade
+    PairCoefficients coefficients[9];  // of the section pairs in the loop at work
+    PairHistory histories[9];          // of the wavefront's pairs
   };
 
   // The clippers' inputs of the second loop (blend, high gain) take the
@@ -98,7 +103,8 @@ class PedalChain {
   void DoubleClipTailStage(int m);
   void ClipInputStage(int m);
   void ClipStage(int m);
-  void LevelStage(int m);
+  void BandsStage(int m);
+  void LevelPass(int n);
 
   double HighGainBranch(double x);
   double BlendBranch(double s);

@@ -1,12 +1,12 @@
 // The block form of the chain. A block is taken in chunks; each chunk passes
-// two skewed loops for the branches (see skewed_loop.h), then the tone stack
-// and cabinet cascade as two wavefronts in tandem (tandem_wavefronts.h).
-// Loops and stages hand samples on through the chunk buffers; within a skewed
-// loop the state stays in registers, sections and clippers two to an SSE2
-// register. Every section, one-pole and clipper
-// sees its samples in order with the per-sample form's arithmetic, so the
-// output is bit for bit the same for any block size. No maths library, no
-// allocation, no locking.
+// two skewed loops for the branches (see skewed_loop.h), a pass that sums
+// them two samples at a time, then the tone stack and cabinet cascade as two
+// wavefronts in tandem (tandem_wavefronts.h). Loops and stages hand samples
+// on through the chunk buffers; within a skewed loop the state stays in
+// registers, sections and clippers two to an SSE2 register. Every section,
+// one-pole and clipper sees its samples in order with the per-sample form's
+// arithmetic, so the output is bit for bit the same for any block size. No
+// maths library, no allocation, no locking.
 #include <algorithm>
 
 #include "biquad_pair.h"
@@ -36,9 +36,6 @@ struct OnePole {
 double Lane0(__m128d v) {
   return _mm_cvtsd_f64(v);
 }
-double Lane1(__m128d v) {
-  return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
-}
 
 // The first loop's steady steps, each stage a step behind the one before:
 // the input sections on sample t; the blend and high-gain low-passes and the
@@ -59,7 +56,7 @@ struct SplitLoop {
   OnePolePair doubleOut;  // (low-pass, the low-pass its high-pass subtracts)
   double clipGain;
   const double* x;
-  double *sh, *bl, *clipIn, *d1, *d2, *c;
+  double *sh, *bl, *clipIn, *d1, *d2, *doubleLow, *doubleHighLow;
 
   template <int kNewest>
   void Step(int t) {
@@ -74,11 +71,9 @@ struct SplitLoop {
     _mm_storeh_pd(&d2[t - 2 - kClipGap], clipped);
 
     const int m = t - 3 - kClipGap;
-    const __m128d second = _mm_load1_pd(&d2[m]);
-    const __m128d bands = doubleOut.Run(second);
-    const double mid = Lane0(bands) + 1e-20;
-    const double k = Lane0(second) - Lane1(bands) + 1e-20;
-    c[m] = (k * (-0.07) + mid) * 0.6;
+    const __m128d bands = doubleOut.Run(_mm_load1_pd(&d2[m]));
+    _mm_storel_pd(&doubleLow[m], bands);
+    _mm_storeh_pd(&doubleHighLow[m], bands);
 
     _mm_store_pd(&bl[2 * (t - 1)], lowPassPair.Run<kNewest>(in));
     _mm_store_pd(&sh[2 * t], inputPair.Run<kNewest>(_mm_set1_pd(x[t])));
@@ -87,8 +82,8 @@ struct SplitLoop {
 
 // The second loop's steady steps, each stage a step behind the one before:
 // the blend's high-pass and both clippers' input gains on sample t; the
-// clippers and the one-poles after them on t - 1; the blend shelf, the three
-// high-gain bands and the level on t - 2.
+// clippers and the one-poles after them on t - 1; the blend shelf and the
+// three high-gain bands on t - 2.
 constexpr int kMixStages = 3;
 
 struct MixLoop {
@@ -96,9 +91,8 @@ struct MixLoop {
   OnePole blendHigh;
   OnePolePair afterClip;
   __m128d clipGains;  // (32.4, the high-gain drive)
-  double levelGain;
-  const double *bl, *c;
-  double *clipIn, *f, *y;
+  const double* bl;
+  double *clipIn, *f, *blendOut, *band9700, *band400, *band7500;
 
   template <int kNewest>
   void Step(int t) {
@@ -116,8 +110,10 @@ struct MixLoop {
     const __m128d bands = _mm_load_pd(&f[2 * (t - 2)]);
     const __m128d shelfOut = shelfPair.Run<kNewest>(bands);
     const __m128d bandOut = bandPair.Run<kNewest>(_mm_unpackhi_pd(bands, bands));
-    const double a = (Lane1(shelfOut) * 2.1) * 1.593 + Lane0(bandOut) * 1.017 + Lane1(bandOut) * 1.305;
-    y[t - 2] = ((Lane0(shelfOut) + a) + c[t - 2]) * levelGain;
+    _mm_storel_pd(&blendOut[t - 2], shelfOut);
+    _mm_storeh_pd(&band9700[t - 2], shelfOut);
+    _mm_storel_pd(&band400[t - 2], bandOut);
+    _mm_storeh_pd(&band7500[t - 2], bandOut);
   }
 };
 
@@ -165,9 +161,8 @@ void PedalChain::SecondClipStage(int m) {
 void PedalChain::DoubleClipTailStage(int m) {
   ChunkScratch& scratch = Scratch();
   const double d2 = scratch.d2[m];
-  const double mid = lowPasses.RunLowPass(2, d2) + 1e-20;
-  const double k = d2 - highPasses.RunLowPass(2, d2) + 1e-20;
-  scratch.c[m] = (k * (-0.07) + mid) * 0.6;
+  scratch.doubleLow[m] = lowPasses.RunLowPass(2, d2);
+  scratch.doubleHighLow[m] = highPasses.RunLowPass(2, d2);
 }
 
 void PedalChain::ClipInputStage(int m) {
@@ -185,15 +180,41 @@ void PedalChain::ClipStage(int m) {
   scratch.f[2 * m + 1] = lowPasses.RunLowPass(3, gain) + 1e-20;
 }
 
-void PedalChain::LevelStage(int m) {
+void PedalChain::BandsStage(int m) {
   ChunkScratch& scratch = Scratch();
   const double bandsIn = scratch.f[2 * m + 1];
-  const double b = biquads.RunSection(kBlendShelf, scratch.f[2 * m]);
-  const double band9700 = biquads.RunSection(kBand9700, bandsIn);
-  const double band400 = biquads.RunSection(kBand400, bandsIn);
-  const double band7500 = biquads.RunSection(kBand7500, bandsIn);
-  const double a = (band9700 * 2.1) * 1.593 + band400 * 1.017 + band7500 * 1.305;
-  scratch.y[m] = ((b + a) + scratch.c[m]) * levelGain;
+  scratch.blendOut[m] = biquads.RunSection(kBlendShelf, scratch.f[2 * m]);
+  scratch.band9700[m] = biquads.RunSection(kBand9700, bandsIn);
+  scratch.band400[m] = biquads.RunSection(kBand400, bandsIn);
+  scratch.band7500[m] = biquads.RunSection(kBand7500, bandsIn);
+}
+
+// The double-clip branch's last steps, the three branches' sum and the level:
+// no recurrence, so two samples at a time.
+void PedalChain::LevelPass(int n) {
+  ChunkScratch& scratch = Scratch();
+  const __m128d offset = _mm_set1_pd(1e-20), level = _mm_set1_pd(levelGain);
+  auto load = [](const double* buffer, int m) { return _mm_load_pd(&buffer[m]); };
+  auto mul = [](__m128d a, double b) { return _mm_mul_pd(a, _mm_set1_pd(b)); };
+  int m = 0;
+  for (; m + 1 < n; m += 2) {
+    const __m128d d2 = load(scratch.d2, m);
+    const __m128d mid = _mm_add_pd(load(scratch.doubleLow, m), offset);
+    const __m128d k = _mm_add_pd(_mm_sub_pd(d2, load(scratch.doubleHighLow, m)), offset);
+    const __m128d c = mul(_mm_add_pd(mul(k, -0.07), mid), 0.6);
+    const __m128d a =
+        _mm_add_pd(_mm_add_pd(mul(mul(load(scratch.band9700, m), 2.1), 1.593), mul(load(scratch.band400, m), 1.017)),
+                   mul(load(scratch.band7500, m), 1.305));
+    _mm_store_pd(&scratch.y[m], _mm_mul_pd(_mm_add_pd(_mm_add_pd(load(scratch.blendOut, m), a), c), level));
+  }
+  for (; m < n; ++m) {
+    const double d2 = scratch.d2[m];
+    const double mid = scratch.doubleLow[m] + 1e-20;
+    const double k = d2 - scratch.doubleHighLow[m] + 1e-20;
+    const double c = (k * (-0.07) + mid) * 0.6;
+    const double a = (scratch.band9700[m] * 2.1) * 1.593 + scratch.band400[m] * 1.017 + scratch.band7500[m] * 1.305;
+    scratch.y[m] = ((scratch.blendOut[m] + a) + c) * levelGain;
+  }
 }
 
 void PedalChain::RunSplitLoop(int n) {
@@ -216,7 +237,8 @@ void PedalChain::RunSplitLoop(int n) {
     loop.clipGain = doubleClipGain;
     loop.x = scratch.x;
     loop.sh = scratch.sh, loop.bl = scratch.bl, loop.clipIn = scratch.clipIn;
-    loop.d1 = scratch.d1, loop.d2 = scratch.d2, loop.c = scratch.c;
+    loop.d1 = scratch.d1, loop.d2 = scratch.d2;
+    loop.doubleLow = scratch.doubleLow, loop.doubleHighLow = scratch.doubleHighLow;
     RunSteps(loop, begin, end);
     const bool odd = (end - begin) % 2 != 0;
     if (odd) {
@@ -238,7 +260,7 @@ void PedalChain::RunMixLoop(int n) {
     auto inside = [n](int m) { return m >= 0 && m < n; };
     if (inside(t)) ClipInputStage(t);
     if (inside(t - 1)) ClipStage(t - 1);
-    if (inside(t - 2)) LevelStage(t - 2);
+    if (inside(t - 2)) BandsStage(t - 2);
   };
   auto steady = [&](int begin, int end) {
     MixLoop loop;
@@ -247,8 +269,9 @@ void PedalChain::RunMixLoop(int n) {
     loop.blendHigh.Load(highPasses, 0);
     loop.afterClip.Load(lowPasses, 0, lowPasses, 3);
     loop.clipGains = _mm_set_pd(highGainDrive, 32.4);
-    loop.levelGain = levelGain;
-    loop.bl = scratch.bl, loop.c = scratch.c, loop.clipIn = MixClipIn(), loop.f = scratch.f, loop.y = scratch.y;
+    loop.bl = scratch.bl, loop.clipIn = MixClipIn(), loop.f = scratch.f;
+    loop.blendOut = scratch.blendOut, loop.band9700 = scratch.band9700;
+    loop.band400 = scratch.band400, loop.band7500 = scratch.band7500;
     RunSteps(loop, begin, end);
     if ((end - begin) % 2 != 0) {
       loop.shelfPair.SwapSlots();
@@ -276,6 +299,7 @@ void PedalChain::ProcessChunk(const double* in0, const double* in1, double* out0
   }
   RunSplitLoop(n);
   RunMixLoop(n);
+  LevelPass(n);
   // Tone stack and cabinet: sections 8 to 25.
   CascadeWavefront<4> toneStack(biquads, 8, scratch.y, n, scratch.coefficients, scratch.histories);
   CascadeWavefront<5> cabinet(biquads, 16, scratch.y, n, scratch.coefficients + 4, scratch.histories + 4);
