@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The attack battery: a seeded random host and 1000 instance cycles against
-# the AddressSanitizer/UBSan/LeakSanitizer build, and a three-thread stress
-# against the ThreadSanitizer build. Any sanitizer report fails the run; the
-# random host prints the failing seed for a replay:
+# the AddressSanitizer/UBSan/LeakSanitizer build; a three-thread stress and
+# the editor window's own thread against the ThreadSanitizer build. Any
+# sanitizer report fails the run; the random host prints the failing seed for
+# a replay:
 #   build/native-asan/tests/attack/attack_random_host --seed N
 # Usage: scripts/attack.sh   (after scripts/build.sh --tests)
 set -uo pipefail

@@ -39,7 +39,8 @@ if ((with_tests)); then
   build win64
   build win32
   build native-asan
-  build native-tsan attack_thread_stress  # the ThreadSanitizer build holds only the thread stress
+  # The ThreadSanitizer build holds only the thread stresses: the binding's and the editor window's.
+  build native-tsan attack_thread_stress editor_window_x11_tests
 else
   build native ostrabel_plugin ostrabel-host make_guitar_clip
   build win64 ostrabel_plugin ostrabel-host
