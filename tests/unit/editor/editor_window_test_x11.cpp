@@ -189,11 +189,23 @@ TEST_F(EditorWindowX11, FootSwitchDragWheelAndDoubleClickThroughTheServer) {
   EXPECT_EQ(EditCallsSince(mark, 0), (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate,
                                                             audioMasterAutomate, audioMasterEndEdit}));
 
+  // A drag that leaves the editor stays the knob's until the release, wherever that is.
+  Pause(600);  // not a double click
+  mark = CallMark();
+  host_.MoveTo(editor, kLevelX, kLevelY);
+  host_.Button(kLeft, true);
+  host_.MoveTo(editor, kLevelX + 260, kLevelY - 20);  // beside the editor, over the host's window
+  host_.Button(kLeft, false);
+  EXPECT_TRUE(WaitFor([&] { return EditCallsSince(mark, 0).size() >= 3; }, &pedal));
+  EXPECT_NEAR(pedal.Get(0), 0.7f, 1e-6);
+  EXPECT_EQ(EditCallsSince(mark, 0),
+            (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
+
   // One wheel notch away from the user: +0.01.
   host_.MoveTo(editor, kLevelX + 5, kLevelY + 5);
   host_.Button(kWheelUp, true);
   host_.Button(kWheelUp, false);
-  EXPECT_TRUE(WaitFor([&] { return std::abs(pedal.Get(0) - 0.61f) < 1e-6; }, &pedal));
+  EXPECT_TRUE(WaitFor([&] { return std::abs(pedal.Get(0) - 0.71f) < 1e-6; }, &pedal));
 
   // Two clicks within the double-click time reset Level to its default; two slow ones do not.
   Pause(600);
@@ -201,7 +213,7 @@ TEST_F(EditorWindowX11, FootSwitchDragWheelAndDoubleClickThroughTheServer) {
   Pause(600);
   host_.Click(editor, kLevelX, kLevelY, kLeft);
   Pause(100);
-  EXPECT_NEAR(pedal.Get(0), 0.61f, 1e-6);
+  EXPECT_NEAR(pedal.Get(0), 0.71f, 1e-6);
   host_.Click(editor, kLevelX, kLevelY, kLeft);
   EXPECT_TRUE(WaitFor([&] { return pedal.Get(0) == 0.5f; }, &pedal));
   EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == HostedPedal::Composite(pedal.Values()); }, &pedal));
