@@ -1,5 +1,7 @@
 // What only the X11 editor window has: windows another client can find by
 // their WM_CLASS anywhere on the display; and the snapshot command on Linux.
+#include "window_test_support.h"
+// After the test framework: Xlib defines None, Bool and others as macros.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "bitmap.h"
-#include "window_test_support.h"
 
 namespace {
 

@@ -27,6 +27,8 @@ inline constexpr int kLedLeft = 104, kLedTop = 15, kLedSize = 18;
 
 class EditorWindowTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_TRUE(window_.Available()) << window_.Error(); }
+
   static PluginLibrary& Library();
 
   // An instance opened and started, as a host does before it shows the editor.

@@ -19,7 +19,7 @@ int RunOnPrivateDisplay(const std::vector<std::string>& commandArgs) {
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length <= 0) return -1;
   // 24-bit colour, so that the picture read back is the editor's exact pixels.
-  std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
+  std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp -noreset",
                                       std::string(self, std::size_t(length))};
   command.insert(command.end(), commandArgs.begin(), commandArgs.end());
   std::vector<char*> argv;

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "snapshot_window.h"
 
@@ -29,6 +30,7 @@ constexpr auto kDoubleClickGap = std::chrono::milliseconds(600);
 // Long enough for an editor ticking at 24 per second to see an exposure and repaint.
 constexpr std::uint32_t kRepaintMs = 150;
 constexpr int kMaxPopupText = 64;
+constexpr int kOpenAttempts = 20;
 
 Window Id(void* handle) {
   return static_cast<Window>(reinterpret_cast<std::uintptr_t>(handle));
@@ -58,6 +60,12 @@ struct EditorHostWindow::Native {
 
 EditorHostWindow::EditorHostWindow(std::int32_t x, std::int32_t y) {
   Display* display = XOpenDisplay(nullptr);
+  // A server resetting after its last client left refuses connections for a moment.
+  const char* displayName = XDisplayName(nullptr);
+  for (int attempt = 0; !display && displayName && *displayName && attempt < kOpenAttempts; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    display = XOpenDisplay(nullptr);
+  }
   if (!display) {
     const char* name = XDisplayName(nullptr);
     error_ = name && *name ? std::string("cannot open the X display ") + name
@@ -141,7 +149,7 @@ void EditorHostWindow::Pump(std::uint32_t milliseconds, EditIdle idle) {
     if (idle == EditIdle::Sent && effect_ && nextIdle < wake) wake = nextIdle;
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    poll(&connection, 1, static_cast<int>(wait) + 1);
+    poll(&connection, 1, wait > 0 ? static_cast<int>(wait) + 1 : 0);
   }
 }
 
