@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test:
 #   the artwork regenerated against the committed PNGs, the house style,
-#   native unit and end-to-end tests, the same under AddressSanitizer/UBSan,
+#   native unit, end-to-end and editor window tests (X11 under Xvfb), the same
+#   under AddressSanitizer/UBSan/LeakSanitizer,
 #   the sanitizer build's ostrabel-host against third-party plug-ins,
 #   the 64-bit DLL's end-to-end and editor window tests under Wine (the window
 #   ones on a private X screen), the DLLs' static checks, native against
-#   Windows renders bit for bit, the 32-bit DLL's tests (its editor window
-#   included) inside the emulated guest, and the plug-in rendering inside Ardour.
+#   Windows renders bit for bit and editor pictures pixel for pixel, the
+#   32-bit DLL's tests (its editor window included) inside the emulated guest,
+#   and the plug-in rendering inside Ardour.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 cd "$repo"
@@ -39,6 +41,7 @@ run "attack battery" scripts/attack.sh
 run "64-bit DLL under Wine" ctest --test-dir build/win64 --output-on-failure
 run "32-bit DLL" ctest --test-dir build/win32 --output-on-failure -LE guest
 run "native and Windows builds agree" tests/cross/compare-sessions.sh
+run "the editor: Ostrabel.so and the 64-bit DLL show the same pixels" tests/cross/compare-snapshots.sh
 run "32-bit DLL in the emulated guest" tests/cross/guest-tests.sh
 run "32-bit DLL's editor window in the emulated guest" tests/cross/guest-window-tests.sh
 # One at a time: each starts a whole DAW, and the host is sensitive to load.
