@@ -85,13 +85,6 @@ struct BiquadPair {
     return _mm_add_pd(out, _mm_set1_pd(1e-20));
   }
 
-  // One run keeping slot 0 as the latest.
-  __m128d Run(__m128d in) {
-    __m128d out = Run<0>(in);
-    SwapSlots();
-    return out;
-  }
-
   void SwapSlots() {
     __m128d t = x[0];
     x[0] = x[1];

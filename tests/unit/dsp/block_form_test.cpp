@@ -100,7 +100,10 @@ long FirstDifference(const Setting& setting, const Signal& signal, const std::ve
 }
 
 TEST(BlockForm, BitIdenticalToThePerSampleForm) {
-  std::vector<int> partition = {1, 1, 2, 3, 4, 5, 6, 7, 17, 31, 32, 33, 64, 255, 256, 257, 511, 512, 600, 1};
+  // Around the lengths where the loops' ramps meet and the wavefronts start
+  // running side by side, and around the chunk.
+  std::vector<int> partition = {1,  1,  2,  3,  4,  5,   6,   7,   8,   9,   10,  16,  17, 18,
+                                19, 31, 32, 33, 64, 255, 256, 257, 511, 512, 513, 600, 1};
   std::mt19937 random(11);
   for (int i = 0; i < 40; ++i) partition.push_back(std::uniform_int_distribution<int>(1, 1100)(random));
   for (const Setting& setting : kSettingsToTry) {
