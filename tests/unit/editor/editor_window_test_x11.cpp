@@ -296,8 +296,12 @@ TEST_F(EditorWindowX11, TwoInstancesCloseReopenAndAnInstanceGoneWithItsEditorOpe
   second.Close();
   EXPECT_TRUE(host_.Children(second.Parent()).empty());
   ASSERT_TRUE(second.Open());
-  ASSERT_TRUE(second.Open());  // opened again while open: still one window
-  EXPECT_EQ(host_.Children(second.Parent()).size(), 1u);
+  host_.MoveWindow(second.Editor(), 10, 20);
+  ASSERT_TRUE(second.Open());  // opened again while open: still one window, where it was
+  const std::vector<X11TestWindow> reopened = host_.Children(second.Parent());
+  ASSERT_EQ(reopened.size(), 1u);
+  EXPECT_EQ((std::vector<int>{reopened[0].x, reopened[0].y, reopened[0].width, reopened[0].height}),
+            (std::vector<int>{10, 20, kWidth, kHeight}));
   EXPECT_TRUE(WaitFor([&] { return second.Shown() == HostedPedal::Composite(second.Values()); }));
 
   const std::uintptr_t firstParent = first->Parent();

@@ -43,6 +43,11 @@ void X11TestHost::DestroyWindow(std::uintptr_t window) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
+void X11TestHost::MoveWindow(std::uintptr_t window, std::int32_t x, std::int32_t y) {
+  XMoveWindow(display_, static_cast<Window>(window), x, y);
+  XSync(display_, False);
+}
+
 std::vector<X11TestWindow> X11TestHost::Children(std::uintptr_t window) {
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;

@@ -25,6 +25,8 @@ class X11TestHost {
   // A mapped top-level window at the root's corner, 400 x 400; destroyed with the host.
   std::uintptr_t MakeParent(std::int32_t x = 0, std::int32_t y = 0);
   void DestroyWindow(std::uintptr_t window);
+  // Moves a window within its parent, as a host may move the editor.
+  void MoveWindow(std::uintptr_t window, std::int32_t x, std::int32_t y);
   // The parent as a pointer, as effEditOpen takes it.
   static void* AsPointer(std::uintptr_t window) { return reinterpret_cast<void*>(window); }
 
