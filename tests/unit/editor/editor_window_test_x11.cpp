@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "control.h"
+#include "core/parameter.h"
 #include "graphics_window.h"
 #include "pedal_composite.h"
 #include "vst/effect_vst.h"
@@ -281,6 +283,45 @@ TEST_F(EditorWindowX11, ValueEntryEnterCommitsAndARightPressCancels) {
   EXPECT_TRUE(WaitFor([&] { return popups().empty(); }));
   EXPECT_EQ(pedal.Get(0), 0.25f);
   EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == HostedPedal::Composite(pedal.Values()); }));
+}
+
+TEST_F(EditorWindowX11, AListParameterGetsAFieldSteppedThroughItsTexts) {
+  HostedPedal pedal(host_);
+  ASSERT_TRUE(pedal.Open());
+  const std::uintptr_t editor = pedal.Editor();
+  IGraphicsWindow& window = pedal.Window();
+  // No control of the pedal asks for it; the Effect toggle stands in for one that would.
+  pedal.Locked<bool>([&] {
+    for (std::int32_t i = 0; i < window.NumControls(); ++i) {
+      if (window.ControlAt(i)->ParamIndex() == 5) window.ShowValueEntry(window.ControlAt(i), window.Plug()->ParamAt(5));
+    }
+    return true;
+  });
+  ASSERT_EQ(host_.Children(editor).size(), 1u);
+  const X11TestWindow field = host_.Children(editor)[0];
+  EXPECT_EQ(field.height + 2, 18) << "one line";
+  auto text = [&] {
+    return pedal.Locked<std::string>([&] {
+      char out[32];
+      window.ReadValueEntryText(out, sizeof out);
+      return std::string(out);
+    });
+  };
+  EXPECT_EQ(text(), "On");
+  host_.Click(field.id, 5, 5, kLeft);
+  ASSERT_TRUE(
+      WaitFor([&] { return pedal.Locked<bool>([&] { return window.ValueEntryStatus() == ValueEntryFocused; }); }));
+  const std::size_t mark = CallMark();
+  host_.Key(0xff54);  // down
+  EXPECT_TRUE(WaitFor([&] { return text() == "Off"; }));
+  host_.Key(0xff54);  // and round again
+  EXPECT_TRUE(WaitFor([&] { return text() == "On"; }));
+  host_.Key(0xff52);  // up
+  EXPECT_TRUE(WaitFor([&] { return text() == "Off"; }));
+  host_.Key(0xff0d);
+  EXPECT_TRUE(WaitFor([&] { return host_.Children(editor).empty(); }));
+  EXPECT_EQ(pedal.Get(5), 0.0f);
+  EXPECT_EQ(EditCallsSince(mark, 5), std::vector<VstInt32>{audioMasterAutomate});
 }
 
 TEST_F(EditorWindowX11, TwoInstancesCloseReopenAndAnInstanceGoneWithItsEditorOpen) {
