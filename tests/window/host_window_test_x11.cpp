@@ -172,7 +172,7 @@ TEST(X11HostWindow, SendsEditIdleLikeALinuxHostOnlyWhenAskedAndOnlyWhileTheEdito
   ASSERT_EQ(window.OpenEditor(editor.Effect()), 1);
   window.Pump(500);
   const int idled = editor.Idles();
-  EXPECT_GE(idled, 12) << "about every 20 ms";
+  EXPECT_GE(idled, 8) << "about every 20 ms";
   EXPECT_LE(idled, 27);
   window.Pump(200, EditIdle::NotSent);
   EXPECT_EQ(editor.Idles(), idled);

@@ -56,6 +56,7 @@ struct EditorHostWindow::Native {
   Window frame = 0;
   Window editor = 0;  // the editor's window as the last open left it, until it goes
   Clock::time_point lastPress[2] = {};
+  Clock::time_point nextIdle = {};  // kept across pumps: idle calls stay kIdlePeriod apart
 };
 
 EditorHostWindow::EditorHostWindow(std::int32_t x, std::int32_t y) {
@@ -67,9 +68,8 @@ EditorHostWindow::EditorHostWindow(std::int32_t x, std::int32_t y) {
     display = XOpenDisplay(nullptr);
   }
   if (!display) {
-    const char* name = XDisplayName(nullptr);
-    error_ = name && *name ? std::string("cannot open the X display ") + name
-                           : std::string("no X display: DISPLAY is not set");
+    error_ = displayName && *displayName ? std::string("cannot open the X display ") + displayName
+                                         : std::string("no X display: DISPLAY is not set");
     return;
   }
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
@@ -125,7 +125,7 @@ void EditorHostWindow::Pump(std::uint32_t milliseconds, EditIdle idle) {
   lastIdle_ = idle;
   Display* display = native_->display;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-  Clock::time_point nextIdle = Clock::now();
+  Clock::time_point& nextIdle = native_->nextIdle;
   for (;;) {
     XSync(display, False);
     while (XPending(display) > 0) {
