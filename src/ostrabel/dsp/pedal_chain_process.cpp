@@ -102,9 +102,9 @@ struct MixLoop {
     _mm_store_pd(&clipIn[2 * t], _mm_mul_pd(_mm_move_sd(in, _mm_set_sd(high)), clipGains));
 
     const __m128d clipped = SoftClipPair(_mm_load_pd(&clipIn[2 * (t - 1)]));
-    // b + the blend's clipper in lane 0; adding -0.0 leaves lane 1 as it is.
-    const __m128d blend = _mm_move_sd(_mm_set1_pd(-0.0), _mm_load_sd(&bl[2 * (t - 1)]));
-    const __m128d sum = _mm_add_pd(blend, clipped);
+    // The blend's clipper plus b in lane 0 (the same sum as b plus the
+    // clipper), the high gain's clipper as it is in lane 1.
+    const __m128d sum = _mm_add_sd(clipped, _mm_load_sd(&bl[2 * (t - 1)]));
     _mm_store_pd(&f[2 * (t - 1)], _mm_add_pd(afterClip.Run(sum), _mm_set1_pd(1e-20)));
 
     const __m128d bands = _mm_load_pd(&f[2 * (t - 2)]);

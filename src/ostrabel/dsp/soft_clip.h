@@ -4,6 +4,8 @@
 
 #include <emmintrin.h>
 
+#include <cstdint>
+
 inline double SoftClip(double c) {
   double magnitude = c < 0.0 ? -c : c;
   if (magnitude < 0.2) return ((1.0 - magnitude / 0.4) * c) * 0.5 * 10.0;
@@ -20,11 +22,12 @@ inline double SoftClip(double c) {
 // loud signals cost the same.
 inline __m128d SoftClipPair(__m128d c) {
   // Read from memory at each use, rather than rebuilt in registers.
-  alignas(16) static constexpr double kSign[2] = {-0.0, -0.0}, kBend[2] = {0.2, 0.2}, kMinusBend[2] = {-0.2, -0.2},
-                                      kWidth[2] = {0.4, 0.4}, kOne[2] = {1.0, 1.0}, kHalf[2] = {0.5, 0.5},
-                                      kTen[2] = {10.0, 10.0};
+  alignas(16) static constexpr double kBend[2] = {0.2, 0.2}, kMinusBend[2] = {-0.2, -0.2}, kWidth[2] = {0.4, 0.4},
+                                      kOne[2] = {1.0, 1.0}, kHalf[2] = {0.5, 0.5}, kTen[2] = {10.0, 10.0};
+  // All bits but the sign's: the magnitude is an and with the value itself.
+  alignas(16) static constexpr std::uint64_t kMagnitudeBits[2] = {~(std::uint64_t{1} << 63), ~(std::uint64_t{1} << 63)};
   const __m128d held = _mm_min_pd(_mm_max_pd(c, _mm_load_pd(kMinusBend)), _mm_load_pd(kBend));
-  const __m128d magnitude = _mm_andnot_pd(_mm_load_pd(kSign), held);
+  const __m128d magnitude = _mm_and_pd(held, _mm_load_pd(reinterpret_cast<const double*>(kMagnitudeBits)));
   const __m128d curve = _mm_sub_pd(_mm_load_pd(kOne), _mm_div_pd(magnitude, _mm_load_pd(kWidth)));
   return _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(curve, held), _mm_load_pd(kHalf)), _mm_load_pd(kTen));
 }
