@@ -1,12 +1,16 @@
 // Cost of the chain in ns per sample (the "ns/sample" counter): the block form
 // the plug-in runs and the per-sample form it replaced, side by side in one
 // run, at several block sizes, on a guitar-like signal and on quiet inputs;
-// bypass; and the cost of a full redesign at a new rate.
+// bypass; and the cost of a full redesign at a new rate. The turn_about cases
+// time two set-ups block for block in the same iterations and report their
+// ratio ("speedup" of the block form, "quiet/guitar" cost), which a busy
+// machine disturbs far less than two figures taken at different times.
 #include <benchmark/benchmark.h>
 
 #include "block_sizes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -65,6 +69,57 @@ void RunBlocks(benchmark::State& state, Form form, Input input, bool effectOn) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// One chain with its input and output buffers, timed in turns with another.
+struct Contender {
+  Contender(Form form, Input input, int frames)
+      : form(form), chain(ReadyChain(true)), in0(frames), in1(frames), out0(frames), out1(frames) {
+    for (int i = 0; i < frames; ++i) {
+      in0[i] = InputSample(input, i, 0);
+      in1[i] = InputSample(input, i, 1);
+    }
+  }
+
+  // Blocks in a row, timed together.
+  void RunTurn(int blocks) {
+    const double* inputs[2] = {in0.data(), in1.data()};
+    double* outputs[2] = {out0.data(), out1.data()};
+    const int frames = static_cast<int>(in0.size());
+    const auto start = std::chrono::steady_clock::now();
+    for (int b = 0; b < blocks; ++b) {
+      if (form == Form::Block) {
+        chain->ProcessBlock(inputs, outputs, frames);
+      } else {
+        chain->ProcessBlockPerSample(inputs, outputs, frames);
+      }
+      benchmark::DoNotOptimize(out0.data());
+      benchmark::ClobberMemory();
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  Form form;
+  std::unique_ptr<PedalChain> chain;
+  std::vector<double> in0, in1, out0, out1;
+  double seconds = 0.0;
+};
+
+// First and second take turns of about 4096 samples each; the counters give
+// both costs in ns per sample and the second's cost over the first's.
+void TurnAbout(benchmark::State& state, Form firstForm, Input firstInput, Form secondForm, Input secondInput,
+               const char* firstName, const char* secondName, const char* ratioName) {
+  const int frames = static_cast<int>(state.range(0));
+  const int blocks = std::max(1, 4096 / frames);
+  Contender first(firstForm, firstInput, frames), second(secondForm, secondInput, frames);
+  for (auto _ : state) {
+    first.RunTurn(blocks);
+    second.RunTurn(blocks);
+  }
+  const double samples = static_cast<double>(state.iterations()) * blocks * frames;
+  state.counters[firstName] = first.seconds / samples * 1e9;
+  state.counters[secondName] = second.seconds / samples * 1e9;
+  state.counters[ratioName] = second.seconds / first.seconds;
+}
+
 void BM_RedesignAtNewRate(benchmark::State& state) {
   auto chain = ReadyChain(true);
   bool flip = false;
@@ -94,6 +149,18 @@ BENCHMARK_CAPTURE(RunBlocks, per_sample_minus90dB, Form::PerSample, Input::Minus
 BENCHMARK_CAPTURE(RunBlocks, block_tiny, Form::Block, Input::Tiny, true)->Apply(QuietBlockSizes);
 BENCHMARK_CAPTURE(RunBlocks, per_sample_tiny, Form::PerSample, Input::Tiny, true)->Apply(QuietBlockSizes);
 BENCHMARK_CAPTURE(RunBlocks, bypass, Form::Block, Input::Guitar, false)->Apply(QuietBlockSizes);
+BENCHMARK_CAPTURE(TurnAbout, turn_about_forms, Form::Block, Input::Guitar, Form::PerSample, Input::Guitar, "block_ns",
+                  "per_sample_ns", "speedup")
+    ->Apply(BlockSizes);
+BENCHMARK_CAPTURE(TurnAbout, turn_about_silence, Form::Block, Input::Guitar, Form::Block, Input::Silence, "guitar_ns",
+                  "quiet_ns", "quiet/guitar")
+    ->Apply(QuietBlockSizes);
+BENCHMARK_CAPTURE(TurnAbout, turn_about_minus90dB, Form::Block, Input::Guitar, Form::Block, Input::Minus90dB,
+                  "guitar_ns", "quiet_ns", "quiet/guitar")
+    ->Apply(QuietBlockSizes);
+BENCHMARK_CAPTURE(TurnAbout, turn_about_tiny, Form::Block, Input::Guitar, Form::Block, Input::Tiny, "guitar_ns",
+                  "quiet_ns", "quiet/guitar")
+    ->Apply(QuietBlockSizes);
 BENCHMARK(BM_RedesignAtNewRate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToneKnobMove)->Unit(benchmark::kMicrosecond);
 
