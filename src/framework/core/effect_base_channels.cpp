@@ -1,13 +1,13 @@
 // Channel configurations, connection state and the binding of host buffers.
 #include <algorithm>
 #include <cassert>
-#include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "add_or_throw.h"
 #include "effect_base.h"
+#include "float_samples.h"
 #include "trace.h"
 
 namespace {
@@ -69,24 +69,13 @@ void CreateChannels(PointerList<Channel>& channels, double** slots, std::int32_t
   }
 }
 
-// The host never receives an infinity or a NaN: a sample beyond the float
-// range saturates at the largest float of its sign, a NaN becomes silence.
-// Every finite float passes unchanged.
-inline float FiniteFloat(float sample) {
-  if (sample - sample == 0.0f) return sample;
-  if (sample > 0.0f) return FLT_MAX;
-  return sample < 0.0f ? -FLT_MAX : 0.0f;
-}
-
-// Hands each connected output's samples to the host's float buffer through store.
-template <class Store>
-void WriteFloatOutputs(const PointerList<IOutputChannel>& channels, std::int32_t frameCount, Store store) {
+// Hands each connected output's samples to the host's float buffer through write.
+template <class Write>
+void WriteFloatOutputs(const PointerList<IOutputChannel>& channels, std::int32_t frameCount, Write write) {
   for (std::int32_t i = 0; i < channels.Count(); ++i) {
     IOutputChannel* channel = channels.Get(i);
     if (!channel->connected || !channel->hostFloatDestination) continue;
-    const double* source = *channel->slot;
-    float* destination = channel->hostFloatDestination;
-    for (std::int32_t s = 0; s < frameCount; ++s) store(destination[s], source[s]);
+    write(*channel->slot, channel->hostFloatDestination, frameCount);
   }
 }
 
@@ -183,8 +172,7 @@ void IEffectBase::BindInputBuffers(std::int32_t first, std::int32_t count, doubl
 void IEffectBase::BindInputBuffers(std::int32_t first, std::int32_t count, float** hostBuffers, std::int32_t offset,
                                    std::int32_t frameCount) {
   ForEachConnected(inputChannels_, first, count, hostBuffers, [&](IInputChannel* channel, const float* host) {
-    double* scratch = channel->Scratch();
-    for (std::int32_t s = 0; s < frameCount; ++s) scratch[s] = host ? host[offset + s] : 0.0;
+    float_samples::Widen(host ? host + offset : nullptr, channel->Scratch(), frameCount);
     *channel->slot = ScratchOrNone(channel);
   });
 }
@@ -223,15 +211,12 @@ void IEffectBase::RunBlock(std::int32_t frameCount) {
 
 void IEffectBase::RunBlockFloat(std::int32_t frameCount) {
   RunBlock(frameCount);
-  WriteFloatOutputs(outputChannels_, frameCount,
-                    [](float& destination, double sample) { destination = FiniteFloat(static_cast<float>(sample)); });
+  WriteFloatOutputs(outputChannels_, frameCount, float_samples::Replace);
 }
 
 void IEffectBase::RunBlockAccumulating(std::int32_t frameCount) {
   RunBlock(frameCount);
-  WriteFloatOutputs(outputChannels_, frameCount, [](float& destination, double sample) {
-    destination = FiniteFloat(destination + FiniteFloat(static_cast<float>(sample)));
-  });
+  WriteFloatOutputs(outputChannels_, frameCount, float_samples::Accumulate);
 }
 
 void IEffectBase::ProcessBlock(double** inputs, double** outputs, std::int32_t frameCount) {

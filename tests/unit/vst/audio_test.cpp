@@ -277,24 +277,33 @@ TEST_F(AudioTest, FloatCallbacksHandTheHostOnlyFiniteSamples) {
       {-0.0, 0.0f, -0.0f, 0.0f},
       {3.0e38, 0.0f, float(3.0e38), float(3.0e38)},
   };
-  const int n = int(std::size(cases));
+  // Led by 0 to 4 ordinary samples, every case passes through each place of
+  // a block: the whole-buffer conversions work four samples at a time.
+  const int count = int(std::size(cases));
+  int lead = 0;
   plugin_.fx->processor = [&](double**, double** out, std::int32_t frames) {
-    for (int s = 0; s < frames; ++s) out[0][s] = out[1][s] = cases[s].produced;
+    for (int s = 0; s < frames; ++s) out[0][s] = out[1][s] = s < lead ? 0.375 : cases[s - lead].produced;
   };
-  for (Path path : {Path::Replacing, Path::Accumulating}) {
-    SCOPED_TRACE(Name(path));
-    HostBuffers io(n);
-    for (int c = 0; c < 2; ++c) {
-      for (int s = 0; s < n; ++s) io.out[c][s] = cases[s].held;
-    }
-    io.Run(plugin_.record, path, n);
-    for (int c = 0; c < 2; ++c) {
-      for (int s = 0; s < n; ++s) {
-        const float expected = path == Path::Replacing ? cases[s].replaced : cases[s].accumulated;
-        const float got = io.out[c][s];
-        ASSERT_TRUE(std::isfinite(got)) << "channel " << c << " case " << s;
-        ASSERT_EQ(got, expected) << "channel " << c << " case " << s;
-        ASSERT_EQ(std::signbit(got), std::signbit(expected)) << "channel " << c << " case " << s;
+  for (lead = 0; lead <= 4; ++lead) {
+    for (Path path : {Path::Replacing, Path::Accumulating}) {
+      SCOPED_TRACE(testing::Message() << Name(path) << ", lead " << lead);
+      const int n = lead + count;
+      HostBuffers io(n);
+      for (int c = 0; c < 2; ++c) {
+        for (int s = 0; s < n; ++s) io.out[c][s] = s < lead ? 0.5f : cases[s - lead].held;
+      }
+      io.Run(plugin_.record, path, n);
+      for (int c = 0; c < 2; ++c) {
+        for (int s = 0; s < n; ++s) {
+          const bool replacing = path == Path::Replacing;
+          const float expected = s < lead    ? (replacing ? 0.375f : 0.875f)
+                                 : replacing ? cases[s - lead].replaced
+                                             : cases[s - lead].accumulated;
+          const float got = io.out[c][s];
+          ASSERT_TRUE(std::isfinite(got)) << "channel " << c << " sample " << s;
+          ASSERT_EQ(got, expected) << "channel " << c << " sample " << s;
+          ASSERT_EQ(std::signbit(got), std::signbit(expected)) << "channel " << c << " sample " << s;
+        }
       }
     }
   }
