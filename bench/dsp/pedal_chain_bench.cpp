@@ -45,17 +45,20 @@ double InputSample(Input input, int i, int channel) {
   return 0.0;
 }
 
-void RunBlocks(benchmark::State& state, Form form, Input input, bool effectOn) {
-  const int frames = static_cast<int>(state.range(0));
-  auto chain = ReadyChain(effectOn);
-  std::vector<double> in0(frames), in1(frames), out0(frames), out1(frames);
-  for (int i = 0; i < frames; ++i) {
-    in0[i] = InputSample(input, i, 0);
-    in1[i] = InputSample(input, i, 1);
+// One chain with its input and output buffers.
+struct ChainWithBuffers {
+  ChainWithBuffers(Form form, Input input, int frames, bool effectOn = true)
+      : form(form), chain(ReadyChain(effectOn)), in0(frames), in1(frames), out0(frames), out1(frames) {
+    for (int i = 0; i < frames; ++i) {
+      in0[i] = InputSample(input, i, 0);
+      in1[i] = InputSample(input, i, 1);
+    }
   }
-  const double* inputs[2] = {in0.data(), in1.data()};
-  double* outputs[2] = {out0.data(), out1.data()};
-  for (auto _ : state) {
+
+  void RunBlock() {
+    const double* inputs[2] = {in0.data(), in1.data()};
+    double* outputs[2] = {out0.data(), out1.data()};
+    const int frames = static_cast<int>(in0.size());
     if (form == Form::Block) {
       chain->ProcessBlock(inputs, outputs, frames);
     } else {
@@ -64,36 +67,11 @@ void RunBlocks(benchmark::State& state, Form form, Input input, bool effectOn) {
     benchmark::DoNotOptimize(out0.data());
     benchmark::ClobberMemory();
   }
-  // Samples counted in units of 1e9, inverted as a rate: nanoseconds per sample.
-  state.counters["ns/sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * frames * 1e-9,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
-// One chain with its input and output buffers, timed in turns with another.
-struct Contender {
-  Contender(Form form, Input input, int frames)
-      : form(form), chain(ReadyChain(true)), in0(frames), in1(frames), out0(frames), out1(frames) {
-    for (int i = 0; i < frames; ++i) {
-      in0[i] = InputSample(input, i, 0);
-      in1[i] = InputSample(input, i, 1);
-    }
-  }
-
-  // Blocks in a row, timed together.
+  // Blocks in a row, timed together, when taking turns with another chain.
   void RunTurn(int blocks) {
-    const double* inputs[2] = {in0.data(), in1.data()};
-    double* outputs[2] = {out0.data(), out1.data()};
-    const int frames = static_cast<int>(in0.size());
     const auto start = std::chrono::steady_clock::now();
-    for (int b = 0; b < blocks; ++b) {
-      if (form == Form::Block) {
-        chain->ProcessBlock(inputs, outputs, frames);
-      } else {
-        chain->ProcessBlockPerSample(inputs, outputs, frames);
-      }
-      benchmark::DoNotOptimize(out0.data());
-      benchmark::ClobberMemory();
-    }
+    for (int b = 0; b < blocks; ++b) RunBlock();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 
@@ -103,13 +81,22 @@ struct Contender {
   double seconds = 0.0;
 };
 
+void RunBlocks(benchmark::State& state, Form form, Input input, bool effectOn) {
+  const int frames = static_cast<int>(state.range(0));
+  ChainWithBuffers chain(form, input, frames, effectOn);
+  for (auto _ : state) chain.RunBlock();
+  // Samples counted in units of 1e9, inverted as a rate: nanoseconds per sample.
+  state.counters["ns/sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * frames * 1e-9,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // First and second take turns of about 4096 samples each; the counters give
 // both costs in ns per sample and the second's cost over the first's.
 void TurnAbout(benchmark::State& state, Form firstForm, Input firstInput, Form secondForm, Input secondInput,
                const char* firstName, const char* secondName, const char* ratioName) {
   const int frames = static_cast<int>(state.range(0));
   const int blocks = std::max(1, 4096 / frames);
-  Contender first(firstForm, firstInput, frames), second(secondForm, secondInput, frames);
+  ChainWithBuffers first(firstForm, firstInput, frames), second(secondForm, secondInput, frames);
   for (auto _ : state) {
     first.RunTurn(blocks);
     second.RunTurn(blocks);
