@@ -1,8 +1,11 @@
 // The pedal's editor in a real host window, the same cases on every window
 // system: what hosts are told, the window it makes, what the screen shows, and
 // the editor driven by mouse and key input as a user drives it.
+#include <functional>
 #include <string>
+#include <thread>
 
+#include "engine_locked_audio.h"
 #include "window_test_support.h"
 
 namespace {
@@ -178,6 +181,81 @@ TEST_F(EditorWindow, WheelNotchMovesAKnobAHundredthAndDoubleClickRestoresItsDefa
   window_.DoubleClick(kLevelKnob.x, kLevelKnob.y);
   Ticks(2);
   EXPECT_EQ(plugin->GetParameter(0), 0.5f);  // the value the knob had when the editor was made
+}
+
+// Every gesture reaches the host as BeginEdit, Automate (several for a drag),
+// EndEdit, for its own parameter, and never while the plug-in holds a lock its
+// audio callback needs: the host's edit callbacks take the engine lock its
+// audio thread holds around every block. With effEditIdle the calls come on
+// the host's thread that sends it (on Windows the window's thread, always).
+TEST_F(EditorWindow, EveryGestureReachesTheHostFramedWithNoLockTheAudioNeeds) {
+  struct Gesture {
+    const char* name;
+    VstInt32 param;
+    float value;     // the last Automate's value
+    bool oneChange;  // one Automate; a drag may send several
+    std::function<void()> act;
+  };
+  const Gesture gestures[] = {
+      {"drag", 0, 0.6f, false,
+       [&] {
+         window_.Press(MouseButton::Left, kLevelKnob.x, kLevelKnob.y);
+         window_.DragTo(kLevelKnob.x, kLevelKnob.y - 10);
+         Ticks(1);
+         window_.DragTo(kLevelKnob.x, kLevelKnob.y - 20);
+         window_.Release(MouseButton::Left, kLevelKnob.x, kLevelKnob.y - 20);
+       }},
+      {"wheel notch", 0, 0.51f, true, [&] { window_.Wheel(kLevelKnob.x, kLevelKnob.y, 120); }},
+      {"double click to the default", 1, 0.5f, true, [&] { window_.DoubleClick(kDriveKnob.x, kDriveKnob.y); }},
+      {"foot switch", 5, 0.0f, true,
+       [&] {
+         window_.Press(MouseButton::Left, kFootSwitch.x, kFootSwitch.y);
+         Ticks(3);
+         window_.Release(MouseButton::Left, kFootSwitch.x, kFootSwitch.y);
+       }},
+      {"value entry", 0, 0.25f, true,
+       [&] {
+         window_.Press(MouseButton::Right, kLevelKnob.x, kLevelKnob.y);
+         window_.Release(MouseButton::Right, kLevelKnob.x, kLevelKnob.y);
+         Ticks(2);
+         window_.ReplacePopupText("0.25");
+         window_.PressEnterInPopup();
+       }},
+  };
+  for (const EditIdle idle : {EditIdle::Sent, EditIdle::NotSent}) {
+    idle_ = idle;
+    for (const Gesture& gesture : gestures) {
+      SCOPED_TRACE(std::string(gesture.name) + (idle == EditIdle::Sent ? ", with effEditIdle" : ", without"));
+      auto plugin = Started();
+      plugin->SetParameter(1, 0.8f);  // the drive away from its default
+      ASSERT_EQ(window_.OpenEditor(plugin->Effect()), 1);
+      Ticks(2);
+      EngineLockedAudio audio(host_, *plugin);
+      const std::size_t mark = host_.calls.size();
+      gesture.act();
+      Ticks(3);
+      window_.CloseEditor(plugin->Effect());
+      audio.Stop();
+
+      const auto calls = CallsSince(mark, {audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit});
+      ASSERT_GE(calls.size(), 3u);
+      EXPECT_EQ(calls.front().opcode, audioMasterBeginEdit);
+      EXPECT_EQ(calls.back().opcode, audioMasterEndEdit);
+      for (std::size_t i = 1; i + 1 < calls.size(); ++i) EXPECT_EQ(calls[i].opcode, audioMasterAutomate);
+      if (gesture.oneChange) EXPECT_EQ(calls.size(), 3u);
+      for (const HostCall& call : calls) EXPECT_EQ(call.index, gesture.param);
+      EXPECT_NEAR(calls[calls.size() - 2].opt, gesture.value, 1e-5);
+      EXPECT_NEAR(plugin->GetParameter(gesture.param), gesture.value, 1e-5);
+      if (idle == EditIdle::Sent) {
+        for (const HostCall& call : calls) EXPECT_EQ(call.thread, std::this_thread::get_id());
+      }
+      EXPECT_EQ(audio.EditCalls(), int(calls.size()));
+      EXPECT_EQ(audio.FailedTries(), 0) << "an edit callback came while the audio callback could not run";
+      EXPECT_LT(audio.LongestBlockSeconds(), 1.0) << "a block stalled";
+      EXPECT_GT(audio.Blocks(), 0u);
+    }
+  }
+  idle_ = EditIdle::Sent;
 }
 
 TEST_F(EditorWindow, TwoInstancesAtOnceEachShowTheirOwnPedal) {

@@ -22,7 +22,7 @@ std::unique_ptr<PluginInstance> EditorWindowTest::Started() {
 }
 
 void EditorWindowTest::Ticks(EditorHostWindow& window, int count) {
-  window.Pump(static_cast<std::uint32_t>(count * 41 + 60));
+  window.Pump(static_cast<std::uint32_t>(count * 41 + 60), idle_);
 }
 
 PedalValues EditorWindowTest::ValuesOf(PluginInstance& plugin) const {

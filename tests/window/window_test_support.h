@@ -22,6 +22,7 @@ struct EditorPoint {
   int x, y;
 };
 inline constexpr EditorPoint kLevelKnob{31, 131};
+inline constexpr EditorPoint kDriveKnob{195, 131};
 inline constexpr EditorPoint kFootSwitch{113, 248};
 inline constexpr int kLedLeft = 104, kLedTop = 15, kLedSize = 18;
 
@@ -33,7 +34,8 @@ class EditorWindowTest : public ::testing::Test {
 
   // An instance opened and started, as a host does before it shows the editor.
   std::unique_ptr<PluginInstance> Started();
-  // Runs the message loop over this many repaint ticks (41 ms each), with room to spare.
+  // Runs the message loop over this many repaint ticks (41 ms each), with room
+  // to spare, sending effEditIdle as idle_ says.
   void Ticks(EditorHostWindow& window, int count);
   void Ticks(int count) { Ticks(window_, count); }
   PedalValues ValuesOf(PluginInstance& plugin) const;
@@ -42,6 +44,7 @@ class EditorWindowTest : public ::testing::Test {
 
   TestHost host_;
   EditorHostWindow window_;
+  EditIdle idle_ = EditIdle::Sent;
 };
 
 // Each window system's own side of the shared cases

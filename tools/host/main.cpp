@@ -17,6 +17,7 @@ const Command kCommands[] = {
     {"save-fxp", SaveProgram, SaveProgramUsage},
     {"save-fxb", SaveBank, SaveBankUsage},
     {"snapshot", Snapshot, SnapshotUsage},
+    {"lock-wait", LockWait, LockWaitUsage},
 };
 
 int Usage() {

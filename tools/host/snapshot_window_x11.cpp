@@ -117,7 +117,15 @@ VstIntPtr EditorHostWindow::OpenEditor(AEffect* effect) {
 void EditorHostWindow::CloseEditor(AEffect* effect) {
   effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.0f);
   if (effect == effect_) effect_ = nullptr;
-  if (native_) XSync(native_->display, False);
+  if (!native_) return;
+  // The closed window's notices go now: a window opened next may get its id
+  // again, and must not be taken for gone when they arrive.
+  XSync(native_->display, False);
+  while (XPending(native_->display) > 0) {
+    XEvent event;
+    XNextEvent(native_->display, &event);
+  }
+  native_->editor = 0;
 }
 
 void EditorHostWindow::Pump(std::uint32_t milliseconds, EditIdle idle) {

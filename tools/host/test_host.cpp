@@ -130,6 +130,8 @@ const VstTimeInfo* TestHost::FillTimeInfo() {
 }
 
 VstIntPtr TestHost::Answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  const bool isEdit = opcode == audioMasterBeginEdit || opcode == audioMasterAutomate || opcode == audioMasterEndEdit;
+  if (isEdit && onEditCall) onEditCall(opcode);
   VstIntPtr result = 0;
   switch (opcode) {
     case audioMasterVersion:
@@ -181,9 +183,10 @@ VstIntPtr TestHost::Answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, voi
       break;
   }
   if (recording) {
+    std::lock_guard<std::mutex> lock(callsLock_);
     calls.push_back(HostCall{opcode, index, value, opt,
                              CarriesText(opcode) && ptr ? std::string(static_cast<const char*>(ptr)) : std::string(),
-                             result});
+                             result, std::this_thread::get_id()});
   }
   return result;
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plugin_library.h"
@@ -14,8 +17,9 @@ struct HostCall {
   VstInt32 index;
   VstIntPtr value;
   float opt;
-  std::string text;  // the text argument, for calls that carry one
-  VstIntPtr result;  // what the host answered
+  std::string text;        // the text argument, for calls that carry one
+  VstIntPtr result;        // what the host answered
+  std::thread::id thread;  // the thread the plug-in called on
 };
 
 // What the host answers; tests change these to play other hosts.
@@ -45,7 +49,10 @@ class TestHost {
   void Forget(AEffect* effect);
 
   HostAnswers answers;
+  // Recorded from whatever thread the plug-in calls on; read them once the plug-in is quiet.
   std::vector<HostCall> calls;
+  // Runs on the plug-in's thread inside each BeginEdit, Automate and EndEdit, before the answer.
+  std::function<void(VstInt32 opcode)> onEditCall;
   // Set to stop recording (the audio path must not allocate in the host either).
   bool recording = true;
 
@@ -77,6 +84,7 @@ class TestHost {
   bool transportChanged_ = true;
   bool processing_ = false;
   VstTimeInfo timeInfo_{};
+  std::mutex callsLock_;
 };
 
 // One plug-in instance driven through its effect record.

@@ -88,18 +88,6 @@ void IEffectBase::ChangeLatency(std::int32_t frameCount) {
   latency_ = frameCount;
 }
 
-void IEffectBase::SetParameterFromGUI(std::int32_t paramIndex, double normalizedValue) {
-  TraceHook("IEffectBase::SetParameterFromGUI", "%d:%f", {paramIndex, normalizedValue});
-  PlugLock lock(mutex_);
-  IParameter* param = ParamAt(paramIndex);
-  // A value that is not a number never reaches a parameter; the rest is kept within 0..1.
-  if (!param || !(normalizedValue == normalizedValue)) return;
-  normalizedValue = normalizedValue < 0.0 ? 0.0 : (normalizedValue > 1.0 ? 1.0 : normalizedValue);
-  param->SetFromNormalized(normalizedValue);
-  NotifyParamChange(paramIndex, normalizedValue);
-  HandleParamChange(paramIndex);
-}
-
 void IEffectBase::AttachEditor(IEffectEditor* editor) {
   if (!editor) return;
   PlugLock lock(mutex_);

@@ -4,6 +4,7 @@
 // effect overrides the processing ones.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -11,6 +12,7 @@
 #include "channels.h"
 #include "effect_description.h"
 #include "heap_buffer.h"
+#include "host_notices.h"
 #include "host_kind.h"
 #include "midi_message.h"
 #include "parameter.h"
@@ -64,11 +66,27 @@ class IEffectBase {
   virtual bool SendMidiMessage(const IMidiMessage& message) = 0;
   virtual bool SendMidiMessages(const IMidiMessage* messages, std::int32_t count) = 0;
 
-  // Parameters and the editor's way in.
+  // Parameters and the editor's way in. Each edit changes the state under the
+  // instance lock and tells the host only once no lock is held: at once, or
+  // when the editor window's turn ends. Every change from the editor reaches
+  // the host as BeginEdit, Automate, EndEdit: an edit begins for the host with
+  // its first change, and a change outside a press and release gets a frame
+  // of its own.
   IParameter* ParamAt(std::int32_t index) const { return params_.Get(index); }
   std::int32_t NumParams() const { return params_.Count(); }
+  void BeginEditFromGUI(std::int32_t paramIndex);
   void SetParameterFromGUI(std::int32_t paramIndex, double normalizedValue);
+  void EndEditFromGUI(std::int32_t paramIndex);
   IEffectEditor* Editor() const { return editor_; }
+
+  // While held (an editor window's turn is running), the host's calls wait;
+  // the last release delivers them when asked to.
+  void HoldHostNotices();
+  void ReleaseHostNotices(bool deliver);
+  // Makes the waiting calls, oldest first, on this thread. Does nothing when
+  // this thread holds the instance lock, or another thread is delivering (that
+  // one delivers these too, in order).
+  void DeliverHostNotices();
 
   // Identity and host.
   std::int32_t GetVersion(bool decimal) const;
@@ -133,6 +151,8 @@ class IEffectBase {
   IProgramSlot* Slot(std::int32_t index) const { return programs_.Get(index); }
   IProgramSlot* FirstUninitialisedSlot() const;
   void FillSlotWithCurrentValues(IProgramSlot* slot, const char* name);
+  // Delivers unless held or inside the instance lock.
+  void DeliverHostNoticesUnlessHeld();
 
   PointerList<IChannelConfig> channelConfigs_{256};
   char effectName_[128] = {};
@@ -156,5 +176,9 @@ class IEffectBase {
   HeapBuffer outputPointers_{64};
   PointerList<IInputChannel> inputChannels_{64};
   PointerList<IOutputChannel> outputChannels_{64};
+  HostNoticeQueue hostNotices_;     // under mutex_
+  OpenEdits openEdits_;             // under mutex_
+  bool deliveringNotices_ = false;  // under mutex_
+  std::atomic<std::int32_t> noticeHolds_{0};
   PlugMutex mutex_;
 };

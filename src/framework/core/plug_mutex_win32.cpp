@@ -16,10 +16,17 @@ PlugMutex::~PlugMutex() {
 }
 void PlugMutex::Lock() {
   EnterCriticalSection(Section(section_));
+  Entered();
 }
 bool PlugMutex::TryLock() {
-  return TryEnterCriticalSection(Section(section_)) != 0;
+  if (TryEnterCriticalSection(Section(section_)) == 0) return false;
+  Entered();
+  return true;
 }
 void PlugMutex::Unlock() {
+  Leaving();
   LeaveCriticalSection(Section(section_));
+}
+std::uintptr_t PlugMutex::ThisThread() {
+  return GetCurrentThreadId();  // never 0
 }

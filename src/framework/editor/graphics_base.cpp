@@ -115,8 +115,10 @@ void IGraphicsBase::RouteMouseDown(std::int32_t x, std::int32_t y, const IMouseK
   lastX_ = x;
   lastY_ = y;
   IControl* control = controls_.Get(index);
+  // A left press begins an edit, before the press can change the value; a
+  // right press asks for value entry, whose commit is a gesture of its own.
+  if (!keys.R && control->ParamIndex() >= 0 && plug_) plug_->BeginEditFromGUI(control->ParamIndex());
   control->HandleMouseDown(x, y, keys);
-  if (control->ParamIndex() >= 0 && plug_) plug_->BeginParamEdit(control->ParamIndex());
 }
 
 void IGraphicsBase::RouteMouseUp(std::int32_t x, std::int32_t y, const IMouseKeys& keys) {
@@ -126,7 +128,7 @@ void IGraphicsBase::RouteMouseUp(std::int32_t x, std::int32_t y, const IMouseKey
   if (index < 0) return;
   IControl* control = controls_.Get(index);
   control->HandleMouseUp(x, y, keys);
-  if (control->ParamIndex() >= 0 && plug_) plug_->EndParamEdit(control->ParamIndex());
+  if (control->ParamIndex() >= 0 && plug_) plug_->EndEditFromGUI(control->ParamIndex());
 }
 
 void IGraphicsBase::RouteMouseDrag(std::int32_t x, std::int32_t y, const IMouseKeys& keys) {
@@ -151,6 +153,7 @@ bool IGraphicsBase::RouteDoubleClick(std::int32_t x, std::int32_t y, const IMous
   captureIndex_ = index;
   lastX_ = x;
   lastY_ = y;
+  if (control->ParamIndex() >= 0 && plug_) plug_->BeginEditFromGUI(control->ParamIndex());
   control->HandleMouseDown(x, y, keys);
   return true;
 }

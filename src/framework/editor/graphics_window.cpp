@@ -1,7 +1,11 @@
 // The editor window's rules, shared by the Win32 and the X11 window.
 #include "graphics_window.h"
 
+#include <chrono>
+#include <mutex>
+
 #include "control.h"
+#include "core/effect_base.h"
 #include "core/parameter.h"
 #include "editor_window_factory.h"
 #include "window_input.h"
@@ -12,10 +16,62 @@ IGraphicsRaster* CreateEditorWindow(IEffectBase* plug, std::int32_t width, std::
   return new IGraphicsWindow(plug, width, height, frameRate);
 }
 
-std::int32_t IGraphicsWindow::openWindowCount_ = 0;
-double IGraphicsWindow::timerFrameRate_ = IGraphicsBase::kDefaultFrameRate;
+namespace {
+
+// Shared by every instance's windows, on whatever thread each runs.
+std::mutex gWindowClassLock;
+std::int32_t gOpenWindows = 0;  // under gWindowClassLock
+
+std::int64_t SteadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+IGraphicsWindow::Turn::Turn(IGraphicsWindow& window, TurnThread thread) : window_(window), thread_(thread) {
+  if (thread == TurnThread::Host) {
+    window.windowMutex_.Lock();
+    entered_ = true;
+  } else {
+    entered_ = window.windowMutex_.TryLock();
+  }
+  if (!entered_) return;
+  ++window.turnDepth_;
+  if (IEffectBase* plug = window.Plug()) plug->HoldHostNotices();
+}
+
+IGraphicsWindow::Turn::~Turn() {
+  if (!entered_) return;
+  IEffectBase* plug = window_.Plug();
+  // The outermost turn delivers; on the window's own thread only when the
+  // host has given no idle call for a while (its next one delivers them otherwise).
+  const bool deliver =
+      --window_.turnDepth_ == 0 && (thread_ == TurnThread::Host || !window_.HostIdledWithin(kIdleHandOverMs));
+  window_.windowMutex_.Unlock();
+  if (plug) plug->ReleaseHostNotices(deliver);
+}
+
+std::int32_t IGraphicsWindow::OpenWindowCount() {
+  std::lock_guard<std::mutex> lock(gWindowClassLock);
+  return gOpenWindows;
+}
+
+bool IGraphicsWindow::CountWindowOpening() {
+  std::lock_guard<std::mutex> lock(gWindowClassLock);
+  if (gOpenWindows == 0 && !RegisterWindowClass(moduleInstance_)) return false;
+  ++gOpenWindows;
+  return true;
+}
+
+void IGraphicsWindow::CountWindowGone() {
+  std::lock_guard<std::mutex> lock(gWindowClassLock);
+  if (gOpenWindows > 0) --gOpenWindows;
+  if (gOpenWindows == 0) UnregisterWindowClass(moduleInstance_);
+}
 
 void* IGraphicsWindow::OpenEditorWindow(void* parentWindow) {
+  Turn turn(*this, TurnThread::Host);
   // Nothing to show without a host window to show it in, or without the backing bitmap.
   if (!parentWindow || !Backing() || !Backing()->GetPixels()) return nullptr;
   std::int32_t x = 0, y = 0, width = Width(), height = Height();
@@ -23,13 +79,9 @@ void* IGraphicsWindow::OpenEditorWindow(void* parentWindow) {
     NativeWindowPlacement(parentWindow, x, y, width, height);
     CloseEditorWindow();
   }
-  if (openWindowCount_++ == 0 && !RegisterWindowClass(moduleInstance_)) {
-    --openWindowCount_;
-    return nullptr;
-  }
-  timerFrameRate_ = FrameRate();
+  if (!CountWindowOpening()) return nullptr;
   if (!CreateNativeWindow(parentWindow, x, y, width, height)) {
-    if (--openWindowCount_ == 0) UnregisterWindowClass(moduleInstance_);
+    CountWindowGone();
     return nullptr;
   }
   MarkAllChanged();
@@ -37,15 +89,17 @@ void* IGraphicsWindow::OpenEditorWindow(void* parentWindow) {
 }
 
 void IGraphicsWindow::CloseEditorWindow() {
+  Turn turn(*this, TurnThread::Host);
   if (!editorWindow_) {
     // A window its host destroyed first could not take the class with it while it was going.
-    if (openWindowCount_ == 0) UnregisterWindowClass(moduleInstance_);
+    std::lock_guard<std::mutex> lock(gWindowClassLock);
+    if (gOpenWindows == 0) UnregisterWindowClass(moduleInstance_);
     return;
   }
   TearDownValueEntry();
   DestroyNativeWindow();
   editorWindow_ = nullptr;
-  if (--openWindowCount_ == 0) UnregisterWindowClass(moduleInstance_);
+  CountWindowGone();
 }
 
 void IGraphicsWindow::ForgetDestroyedWindow() {
@@ -53,7 +107,32 @@ void IGraphicsWindow::ForgetDestroyedWindow() {
   if (!editorWindow_) return;
   TearDownValueEntry();
   editorWindow_ = nullptr;
-  if (--openWindowCount_ == 0) UnregisterWindowClass(moduleInstance_);
+  CountWindowGone();
+}
+
+void IGraphicsWindow::IdleEditorWindow() {
+  Turn turn(*this, TurnThread::Host);
+  if (!editorWindow_) return;
+  hostIdleNs_.store(SteadyNowNs());
+  ServiceNativeWindow();
+}
+
+bool IGraphicsWindow::HostSendsIdle() const {
+  return HostIdledWithin(2 * std::int64_t(TimerPeriod()));
+}
+
+bool IGraphicsWindow::HostIdledWithin(std::int64_t milliseconds) const {
+  const std::int64_t last = hostIdleNs_.load();
+  return last != 0 && SteadyNowNs() - last < milliseconds * 1000000;
+}
+
+void IGraphicsWindow::ParameterText(const IParameter& parameter, char* out, std::size_t capacity) {
+  if (!Plug()) {
+    ValueEntryText(parameter, out, capacity);
+    return;
+  }
+  PlugLock lock(Plug()->Mutex());
+  ValueEntryText(parameter, out, capacity);
 }
 
 std::uint32_t IGraphicsWindow::TimerPeriod() const {
@@ -87,7 +166,7 @@ void IGraphicsWindow::OnTimerTick() {
   switch (valueEntry_.TakeTickAction()) {
     case ValueEntryTick::Refresh: {
       char text[64];
-      ValueEntryText(*valueEntry_.Parameter(), text, sizeof text);
+      ParameterText(*valueEntry_.Parameter(), text, sizeof text);
       WriteValueEntryText(text);
       return;
     }
@@ -188,7 +267,7 @@ void IGraphicsWindow::OnPopupCommit() {
 void IGraphicsWindow::ShowValueEntry(IControl* control, IParameter* parameter) {
   if (!control || !parameter || valueEntry_.IsOpen() || !editorWindow_) return;
   char text[64];
-  ValueEntryText(*parameter, text, sizeof text);
+  ParameterText(*parameter, text, sizeof text);
   const IRectangle& r = control->Rectangle();
   const bool created =
       parameter->CountDisplayTexts() > 0

@@ -3,12 +3,27 @@
 // input and offers controls a small value-entry popup. The rules live here and
 // in graphics_window.cpp; the native window lives in graphics_window_win32.cpp
 // (Windows) or graphics_window_x11.cpp (an X11 child of a Linux host's window).
+//
+// Threads, the same on both window systems. All of the window's work (input,
+// ticks, painting, opening and closing) runs in turns, one at a time, under
+// the window's own lock, never under the instance lock:
+//  - on the host's thread: Windows' window procedure (the window belongs to
+//    the host's interface thread), effEditIdle, effEditOpen and effEditClose;
+//  - on the X11 window's own thread, for hosts that call effEditIdle seldom or
+//    never; that thread only tries the window's lock and never waits on it.
+// Parameter changes take the instance lock only while they change the state.
+// The host's edit calls (BeginEdit, Automate, EndEdit) wait until the turn
+// ends and are made with no lock held: on the host's thread, or on the
+// window's own thread only while the host sends no effEditIdle (otherwise its
+// next effEditIdle makes them). Values the host sets reach the controls
+// through their shared values, so painting needs no lock the audio thread takes.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
+#include "core/plug_mutex.h"
 #include "graphics_raster.h"
 #include "value_entry.h"
 
@@ -17,14 +32,39 @@ struct NativeWindowState;
 class IGraphicsWindow : public IGraphicsRaster {
  public:
   IGraphicsWindow(IEffectBase* plug, std::int32_t width, std::int32_t height, std::int32_t frameRate);
+
+  // Where a turn runs: the host's thread waits for the window's lock; the
+  // window's own thread only tries it.
+  enum class TurnThread { Host, Own };
+  class Turn {
+   public:
+    Turn(IGraphicsWindow& window, TurnThread thread);
+    ~Turn();
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    // False when a turn on the window's own thread found the window busy: try again shortly.
+    bool Entered() const { return entered_; }
+
+   private:
+    IGraphicsWindow& window_;
+    TurnThread thread_;
+    bool entered_;
+  };
+
   // Closes any window (and popup) first: nothing of the editor outlives it.
   ~IGraphicsWindow() override;
 
   void* OpenEditorWindow(void* parentWindow) override;
   void CloseEditorWindow() override;
   // The host's idle call: where the window needs the host's thread, it takes
-  // its input and ticks here (no more often than the frame rate).
+  // its input and ticks here (no more often than the frame rate); any edit
+  // calls still owed to the host are made here.
   void IdleEditorWindow() override;
+  // True while the host keeps calling effEditIdle (the last call less than two periods ago).
+  bool HostSendsIdle() const;
+  bool HostIdledWithin(std::int64_t milliseconds) const;
+  // A host that has called effEditIdle this recently gets the edit calls in its next one.
+  static constexpr std::int64_t kIdleHandOverMs = 500;
   void* EditorWindowHandle() const override { return editorWindow_; }
   bool IsWindowOpen() const override { return editorWindow_ != nullptr; }
   bool PresentArea(const IRectangle& area) override;
@@ -68,7 +108,7 @@ class IGraphicsWindow : public IGraphicsRaster {
   bool IsEditorOffered() const override;
 
   // Windows of this class open in the process, over all instances.
-  static std::int32_t OpenWindowCount() { return openWindowCount_; }
+  static std::int32_t OpenWindowCount();
   // The timer period of an open window, in milliseconds.
   std::uint32_t TimerPeriod() const;
   // Timer ticks of open windows so far, counted by any thread.
@@ -80,6 +120,14 @@ class IGraphicsWindow : public IGraphicsRaster {
   bool HoldsMouse() const;
   // The window went without CloseEditorWindow (its parent was destroyed first).
   void ForgetDestroyedWindow();
+  // The process-wide count of open windows, which registers the window class
+  // with the first and unregisters it after the last, under its own lock.
+  bool CountWindowOpening();
+  void CountWindowGone();
+  // Reads the parameter's value as text, under the instance lock (a host thread may be setting it).
+  void ParameterText(const IParameter& parameter, char* out, std::size_t capacity);
+  // The native side of the host's idle call, inside a turn.
+  void ServiceNativeWindow();
 
   // Native side, one implementation per platform.
   bool CreateNativeWindow(void* parent, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
@@ -110,7 +158,7 @@ class IGraphicsWindow : public IGraphicsRaster {
   bool releaseSwallowed_ = false;        // the next button release ends a press that cancelled the popup
   NativeWindowState* native_ = nullptr;  // platform odds and ends: previous procedure, fonts, the X11 pump
   std::atomic<std::uint32_t> tickCount_{0};
-
-  static std::int32_t openWindowCount_;
-  static double timerFrameRate_;
+  std::atomic<std::int64_t> hostIdleNs_{0};  // the host's last effEditIdle (steady clock), 0 for none yet
+  PlugMutex windowMutex_;                    // held by the running turn
+  std::int32_t turnDepth_ = 0;               // under windowMutex_
 };

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "core/parameter.h"
 #include "graphics_window.h"
@@ -33,6 +34,7 @@ struct NativeWindowState {
   HFONT popupFont = nullptr;
   bool popupIsList = false;
   HFONT textFont = nullptr;
+  ITextStyle textFontStyle;            // what the text font was made for
   HGDIOBJ textFontReplaced = nullptr;  // what the text font replaced in the backing's context
   COLORREF* customColours = nullptr;   // the colour dialog's, made on first use
 };
@@ -41,18 +43,28 @@ struct NativeWindowProcedures {
   static LRESULT CALLBACK Editor(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK Popup(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static UINT_PTR CALLBACK ColourDialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT EditorMessage(IGraphicsWindow* editor, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT PopupMessage(IGraphicsWindow* editor, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
+// Each message is a turn on the host's thread: the window belongs to the
+// host's interface thread, which made it.
 LRESULT CALLBACK NativeWindowProcedures::Editor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    SetTimer(window, kRepaintTimer, TimerPeriodMs(IGraphicsWindow::timerFrameRate_), nullptr);
+    auto* editor = static_cast<IGraphicsWindow*>(create->lpCreateParams);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(editor));
+    SetTimer(window, kRepaintTimer, editor->TimerPeriod(), nullptr);
     return 0;
   }
   auto* editor = reinterpret_cast<IGraphicsWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (!editor || editor->editorWindow_ != window) return DefWindowProcA(window, message, wParam, lParam);
+  IGraphicsWindow::Turn turn(*editor, IGraphicsWindow::TurnThread::Host);
+  return EditorMessage(editor, window, message, wParam, lParam);
+}
 
+LRESULT NativeWindowProcedures::EditorMessage(IGraphicsWindow* editor, HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
   if (message == WM_NCDESTROY) {
     editor->ForgetDestroyedWindow();
     return DefWindowProcA(window, message, wParam, lParam);
@@ -131,6 +143,12 @@ LRESULT CALLBACK NativeWindowProcedures::Editor(HWND window, UINT message, WPARA
 LRESULT CALLBACK NativeWindowProcedures::Popup(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* editor = reinterpret_cast<IGraphicsWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (!editor || editor->popupWindow_ != window) return DefWindowProcA(window, message, wParam, lParam);
+  IGraphicsWindow::Turn turn(*editor, IGraphicsWindow::TurnThread::Host);
+  return PopupMessage(editor, window, message, wParam, lParam);
+}
+
+LRESULT NativeWindowProcedures::PopupMessage(IGraphicsWindow* editor, HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
   const WNDPROC previous = editor->native_->popupPreviousProcedure;
   switch (message) {
     case WM_SETFOCUS:
@@ -178,7 +196,7 @@ IGraphicsWindow::~IGraphicsWindow() {
   delete native_;
 }
 
-void IGraphicsWindow::IdleEditorWindow() {}  // the window's own timer ticks
+void IGraphicsWindow::ServiceNativeWindow() {}  // the window's own timer ticks
 
 bool IGraphicsWindow::IsEditorOffered() const {
   return IGraphicsRaster::IsEditorOffered();
@@ -379,8 +397,15 @@ bool IGraphicsWindow::PaintText(const ITextStyle& style, const char* text, const
   const SystemBitmap* backing = Backing();
   HDC dc = backing ? backing->GetDeviceContext() : nullptr;
   if (!dc) return false;
+  // A font made for another style gives way to one made for this style.
+  const ITextStyle& made = native_->textFontStyle;
+  if (textFontMade_ && (made.size != style.size || made.orientation != style.orientation || made.style != style.style ||
+                        std::strcmp(made.fontName, style.fontName) != 0)) {
+    ReleaseTextFont();
+  }
   const bool fontJustMade = !textFontMade_;
   if (fontJustMade) {
+    native_->textFontStyle = style;
     native_->textFont = CreateFontA(style.size, 0, style.orientation * 10, style.orientation * 10,
                                     style.style == 1 ? 700 : 0, style.style == 2, 0, 0, 0, 0, 0, 0, 0, style.fontName);
     native_->textFontReplaced = SelectObject(dc, native_->textFont);
@@ -413,10 +438,33 @@ void IGraphicsWindow::PluginFolder(char* out, std::size_t capacity) {
 namespace {
 
 // The dialog and shell libraries load only when a control asks for them, so a
-// host that never needs them never maps them.
+// host that never needs them never maps them; each loads once per process and
+// stays, as the routines taken from it may be called again by any editor.
+HMODULE SystemLibrary(const char* library) {
+  struct Loaded {
+    const char* name;
+    HMODULE module;
+  };
+  static std::mutex lock;
+  static Loaded loaded[8];
+  static int count = 0;
+  std::lock_guard<std::mutex> guard(lock);
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(loaded[i].name, library) == 0) return loaded[i].module;
+  }
+  HMODULE module = LoadLibraryA(library);
+  if (!module) return nullptr;
+  if (count == 8) {
+    FreeLibrary(module);  // the names are the few below: never reached
+    return nullptr;
+  }
+  loaded[count++] = {library, module};
+  return module;
+}
+
 template <typename Function>
 Function SystemRoutine(const char* library, const char* name) {
-  HMODULE module = LoadLibraryA(library);
+  HMODULE module = SystemLibrary(library);
   return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
 }
 

@@ -6,11 +6,10 @@
 // Ticks: Linux hosts call effEditIdle from their user-interface thread, and
 // the window takes its input and ticks there, at most at the frame rate. For
 // hosts that call it seldom or never, a small thread per open window waits on
-// the connection and the frame period and does the same work itself, but only
-// while it holds the instance lock, which it takes without waiting: every
-// host call holds that lock, so the surface is never touched concurrently with
-// one, and a host closing the editor (lock held, thread joined) never waits
-// for a thread that waits for it.
+// the connection and the frame period and does the same work itself, in a
+// turn on the window's own thread: it only tries the window's lock, so a host
+// closing the editor (lock held, thread joined) never waits for a thread that
+// waits for it.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -75,7 +74,6 @@ struct NativeWindowState {
   std::shared_ptr<PumpControl> pumpControl;
   std::int64_t periodNs = 0;
   std::atomic<std::int64_t> nextTickNs{0};
-  std::atomic<std::int64_t> hostIdleNs{0};  // the host's last effEditIdle, 0 for never
 };
 
 struct NativeWindowProcedures {
@@ -87,7 +85,7 @@ struct NativeWindowProcedures {
   static void StopPump(IGraphicsWindow& editor);
 };
 
-// Takes the window's input, then ticks when a tick is due. Runs with the instance lock held.
+// Takes the window's input, then ticks when a tick is due. Runs in a turn.
 void NativeWindowProcedures::Service(IGraphicsWindow& editor) {
   NativeWindowState& native = *editor.native_;
   X11WindowEvent e;
@@ -218,14 +216,12 @@ void NativeWindowProcedures::DrawPopup(IGraphicsWindow& editor) {
 
 void NativeWindowProcedures::Pump(IGraphicsWindow* editor, std::shared_ptr<PumpControl> control, int connection) {
   NativeWindowState& native = *editor->native_;
-  PlugMutex& mutex = editor->Plug()->Mutex();
   bool watchConnection = connection >= 0;
   while (!control->stopping.load()) {
     const std::int64_t now = NowNs();
     // A host that calls effEditIdle takes the input and ticks itself; the
     // thread stands by with a grace of half a period, in case it falls silent.
-    const std::int64_t lastIdle = native.hostIdleNs.load();
-    const bool hostIdles = lastIdle != 0 && now - lastIdle < 2 * native.periodNs;
+    const bool hostIdles = editor->HostSendsIdle();
     const std::int64_t due = native.nextTickNs.load() + (hostIdles ? native.periodNs / 2 : 0);
     const std::int64_t waitMs = due > now ? (due - now + 999999) / 1000000 : 0;
     pollfd waits[2] = {{control->wake[0], POLLIN, 0}, {connection, POLLIN, 0}};
@@ -235,13 +231,13 @@ void NativeWindowProcedures::Pump(IGraphicsWindow* editor, std::shared_ptr<PumpC
     if (count == 2 && (waits[1].revents & (POLLHUP | POLLERR | POLLNVAL))) watchConnection = false;
     const bool input = count == 2 && (waits[1].revents & POLLIN);
     if (!input && NowNs() < due) continue;
-    if (!mutex.TryLock()) {
-      // A host call or a block in progress: never wait on it, come back shortly.
+    IGraphicsWindow::Turn turn(*editor, IGraphicsWindow::TurnThread::Own);
+    if (!turn.Entered()) {
+      // A turn on the host's thread in progress: never wait on it, come back shortly.
       poll(waits, 1, static_cast<int>(kLockRetryMs));
       continue;
     }
     if (!control->stopping.load()) Service(*editor);
-    mutex.Unlock();
   }
 }
 
@@ -280,9 +276,7 @@ bool IGraphicsWindow::IsEditorOffered() const {
   return IGraphicsRaster::IsEditorOffered();
 }
 
-void IGraphicsWindow::IdleEditorWindow() {
-  if (!editorWindow_) return;
-  native_->hostIdleNs.store(NowNs());
+void IGraphicsWindow::ServiceNativeWindow() {
   NativeWindowProcedures::Service(*this);
 }
 
@@ -312,7 +306,7 @@ bool IGraphicsWindow::CreateNativeWindow(void* parent, std::int32_t x, std::int3
   native_->doubleClicks = DoubleClickRule{};
   native_->periodNs = static_cast<std::int64_t>(TimerPeriodMs(FrameRate())) * 1000000;
   native_->nextTickNs.store(NowNs());  // the first tick paints everything at once
-  native_->hostIdleNs.store(0);
+  hostIdleNs_.store(0);
   native_->pumpControl = control;
   try {
     native_->pump = std::thread(NativeWindowProcedures::Pump, this, control, native_->window.ConnectionDescriptor());

@@ -99,8 +99,12 @@ std::int32_t PackDecimalVersion(VstIntPtr decimal) {
 
 }  // namespace
 
+// Asks the host with no lock held; the answer is kept under the instance lock.
 HostKind IEffectVST::IdentifyHost() {
-  if (Host() != HostNotAsked) return Host();
+  {
+    PlugLock lock(Mutex());
+    if (Host() != HostNotAsked) return Host();
+  }
   char product[256] = {};
   CallHost(audioMasterGetProductString, 0, 0, product, 0);
   product[sizeof product - 1] = '\0';  // a host may fill the buffer without a terminator
@@ -108,6 +112,7 @@ HostKind IEffectVST::IdentifyHost() {
   if (product[0] != '\0') {
     packed = PackDecimalVersion(CallHost(audioMasterGetVendorVersion, 0, 0, nullptr, 0));
   }
+  PlugLock lock(Mutex());
   SetHost(product, packed);
   return Host();
 }

@@ -52,6 +52,7 @@ class IEffectVST : public IEffectBase {
   template <class Sample>
   void ProcessHostBlock(Sample** inputs, Sample** outputs, VstInt32 frames, BlockKind kind);
   VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+  VstIntPtr DispatchEditorWindow(VstInt32 opcode, void* ptr);
   VstIntPtr GetChunk(VstInt32 index, void** data);
   VstIntPtr SetChunk(VstInt32 index, VstIntPtr size, const void* data);
   VstIntPtr ProcessEvents(const VstEvents* events);

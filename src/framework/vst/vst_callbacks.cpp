@@ -8,8 +8,9 @@
 
 template <class Sample>
 void IEffectVST::ProcessHostBlock(Sample** inputs, Sample** outputs, VstInt32 frames, BlockKind kind) {
-  PlugLock lock(Mutex());
+  // Asked before the lock is taken: no host call is made under it.
   if (doesMidi_) CallHost(audioMasterWantMidi, 0, 0, nullptr, 0);
+  PlugLock lock(Mutex());
   // A host may send more frames than it announced: the scratch buffers hold
   // one block, so longer blocks are processed in pieces of that size.
   const std::int32_t piece = BlockSize();

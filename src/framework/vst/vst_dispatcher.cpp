@@ -15,29 +15,49 @@ VstIntPtr VSTCALLBACK IEffectVST::VSTDispatcher(AEffect* effect, VstInt32 opcode
   IEffectVST* self = FromEffect(effect);
   if (!self) return 0;
   if (opcode == effClose) {
-    // The lock lives inside the object: leave it before the object goes. An
-    // editor still open goes first, under the lock, while the whole object stands.
-    {
-      PlugLock lock(self->Mutex());
-      if (self->Editor()) self->Editor()->CloseEditorWindow();
-    }
+    // An editor still open goes first, while the whole object stands. The
+    // lock lives inside the object: it is left before the object goes.
+    if (self->Editor()) self->Editor()->CloseEditorWindow();
     TraceHook("IEffectVST::VSTDispatcher", "%d(%s):%d:%d", {opcode, "", index, int(value)});
     delete self;
     return 0;
   }
-  PlugLock lock(self->Mutex());
   if (opcode == effEditIdle) {
-    // Hosts call it many times a second: no trace.
+    // Hosts call it many times a second: no trace. The editor window runs
+    // its own turns, outside the instance lock.
     if (self->OffersEditor()) self->Editor()->IdleEditorWindow();
     return 0;
   }
   if (opcode == effIdle) return 0;
   TraceHook("IEffectVST::VSTDispatcher", "%d(%s):%d:%d", {opcode, "", index, int(value)});
   try {
+    if (opcode == effEditOpen || opcode == effEditClose) return self->DispatchEditorWindow(opcode, ptr);
+    // The host is asked who it is before the lock is taken: no host call is made under it.
+    if (opcode == effOpen) self->IdentifyHost();
+    PlugLock lock(self->Mutex());
     return self->Dispatch(opcode, index, value, ptr, opt);
   } catch (...) {
     return 0;  // an opcode that could not get its memory did nothing; the host never sees the exception
   }
+}
+
+// The editor window takes its own lock (the instance lock never waits for a
+// window); the effect hears of it under the instance lock.
+VstIntPtr IEffectVST::DispatchEditorWindow(VstInt32 opcode, void* ptr) {
+  if (!OffersEditor()) return 0;
+  if (opcode == effEditOpen) {
+    // A host that passes no window gets no editor rather than a top-level one.
+    if (!ptr || !Editor()->OpenEditorWindow(ptr)) return 0;
+    PlugLock lock(Mutex());
+    OnEditorOpened();
+    return 1;
+  }
+  {
+    PlugLock lock(Mutex());
+    OnEditorClosing();
+  }
+  Editor()->CloseEditorWindow();
+  return 1;
 }
 
 VstIntPtr IEffectVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
@@ -98,18 +118,6 @@ VstIntPtr IEffectVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
         return 1;
       }
       return 0;
-    case effEditOpen:
-      // A host that passes no window gets no editor rather than a top-level one.
-      if (ptr && OffersEditor() && Editor()->OpenEditorWindow(ptr)) {
-        OnEditorOpened();
-        return 1;
-      }
-      return 0;
-    case effEditClose:
-      if (!OffersEditor()) return 0;
-      OnEditorClosing();
-      Editor()->CloseEditorWindow();
-      return 1;
     case effIdentify:
       return kVstIdentifyAnswer;
     case effGetChunk:

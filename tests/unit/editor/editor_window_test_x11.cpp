@@ -89,10 +89,10 @@ class HostedPedal {
     return children.size() == 1 ? children[0].id : 0;
   }
   IGraphicsWindow& Window() { return *dynamic_cast<IGraphicsWindow*>(plug_->Editor()); }
-  // Under the instance lock, as a host call would: the window's thread may be painting.
+  // In a turn of the window's on this thread, as a host call would: the window's own thread may be painting.
   template <typename Result>
   Result Locked(const std::function<Result()>& read) {
-    PlugLock lock(plug_->Mutex());
+    IGraphicsWindow::Turn turn(Window(), IGraphicsWindow::TurnThread::Host);
     return read();
   }
   std::vector<std::uint32_t> Backing() {
@@ -176,7 +176,8 @@ TEST_F(EditorWindowX11, FootSwitchDragWheelAndDoubleClickThroughTheServer) {
   Pause(150);
   host_.Button(kLeft, false);
   EXPECT_TRUE(WaitFor([&] { return pedal.Get(5) == 0.0f; }, &pedal));
-  EXPECT_EQ(EditCallsSince(mark, 5), std::vector<VstInt32>{audioMasterAutomate});
+  EXPECT_EQ(EditCallsSince(mark, 5),
+            (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
   EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == HostedPedal::Composite(pedal.Values()); }, &pedal));
 
   // A 20-pixel drag up on Level adds 0.1 as one gesture.
@@ -260,7 +261,8 @@ TEST_F(EditorWindowX11, ValueEntryEnterCommitsAndARightPressCancels) {
   EXPECT_TRUE(WaitFor([&] { return popups().empty(); }));
   EXPECT_EQ(pedal.Get(0), 0.25f);
   EXPECT_EQ(pedal.Get(5), 1.0f);
-  EXPECT_EQ(EditCallsSince(mark, 0), std::vector<VstInt32>{audioMasterAutomate});
+  EXPECT_EQ(EditCallsSince(mark, 0),
+            (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
 
   // A right press anywhere cancels: nothing changes, the host hears nothing.
   Pause(600);  // not a double click
@@ -321,7 +323,8 @@ TEST_F(EditorWindowX11, AListParameterGetsAFieldSteppedThroughItsTexts) {
   host_.Key(0xff0d);
   EXPECT_TRUE(WaitFor([&] { return host_.Children(editor).empty(); }));
   EXPECT_EQ(pedal.Get(5), 0.0f);
-  EXPECT_EQ(EditCallsSince(mark, 5), std::vector<VstInt32>{audioMasterAutomate});
+  EXPECT_EQ(EditCallsSince(mark, 5),
+            (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
 }
 
 TEST_F(EditorWindowX11, TwoInstancesCloseReopenAndAnInstanceGoneWithItsEditorOpen) {
@@ -349,6 +352,26 @@ TEST_F(EditorWindowX11, TwoInstancesCloseReopenAndAnInstanceGoneWithItsEditorOpe
   first.reset();  // effClose with the editor open
   EXPECT_TRUE(host_.Children(firstParent).empty());
   EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 1);
+}
+
+// The count of open windows is shared by every instance: one window goes on
+// its own thread (its host window destroyed, no idle calls) while another
+// instance's editor opens and closes on the host's thread.
+TEST_F(EditorWindowX11, OneWindowGoesOnItsOwnThreadWhileAnotherOpensAndCloses) {
+  for (int round = 0; round < 6; ++round) {
+    HostedPedal doomed(host_);
+    HostedPedal other(host_);
+    ASSERT_TRUE(doomed.Open());
+    host_.DestroyWindow(doomed.Parent());  // the window's own thread hears of it
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_TRUE(other.Open());
+      Pause(round * 3 % 10);
+      other.Close();
+    }
+    EXPECT_TRUE(WaitFor([] { return IGraphicsWindow::OpenWindowCount() == 0; }));
+    doomed.Close();  // harmless
+  }
+  EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 0);
 }
 
 TEST_F(EditorWindowX11, AHostWindowDestroyedBeforeTheEditorIsClosed) {

@@ -155,15 +155,21 @@ TEST_F(LayoutTest, FootSwitchTogglesEffectOnceForEachPressATickSees) {
     double effect;
   };
   const Case cases[] = {
-      {"press held past a tick", {{'d'}, {'t'}, {'u'}, {'t'}}, {"automate 5 0"}, 0.0},
-      {"held for many ticks", {{'d'}, {'t'}, {'t'}, {'t'}, {'u'}, {'t'}, {'t'}}, {"automate 5 0"}, 0.0},
+      {"press held past a tick", {{'d'}, {'t'}, {'u'}, {'t'}}, {"begin 5", "automate 5 0", "end 5"}, 0.0},
+      {"held for many ticks",
+       {{'d'}, {'t'}, {'t'}, {'t'}, {'u'}, {'t'}, {'t'}},
+       {"begin 5", "automate 5 0", "end 5"},
+       0.0},
       {"released before the tick", {{'d'}, {'u'}, {'t'}}, {}, 1.0},
       {"double click is a second press",
        {{'d'}, {'t'}, {'u'}, {'t'}, {'D'}, {'t'}, {'u'}, {'t'}},
-       {"automate 5 0", "automate 5 1"},
+       {"begin 5", "automate 5 0", "end 5", "begin 5", "automate 5 1", "end 5"},
        1.0},
       {"right press", {{'r'}, {'t'}, {'R'}, {'t'}}, {}, 1.0},
-      {"on the hidden toggle's area", {{'d', 95, 230}, {'t'}, {'u', 95, 230}}, {"automate 5 0"}, 0.0},
+      {"on the hidden toggle's area",
+       {{'d', 95, 230}, {'t'}, {'u', 95, 230}},
+       {"begin 5", "automate 5 0", "end 5"},
+       0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,7 +213,7 @@ TEST_F(LayoutTest, APressInvertsWhatTheHostLastSet) {
   Tick();
   Release(110, 245);
   EXPECT_EQ(Effect(), 1.0);
-  EXPECT_EQ(gHostLog, (std::vector<std::string>{"automate 5 1"}));
+  EXPECT_EQ(gHostLog, (std::vector<std::string>{"begin 5", "automate 5 1", "end 5"}));
 }
 
 TEST_F(LayoutTest, TheMouseCannotMakeTheLedOrTheFootSwitchDisagreeWithEffect) {
@@ -266,7 +272,9 @@ TEST_F(LayoutTest, KnobGesturesReachTheHost) {
   EXPECT_NEAR(plug->ParamAt(1)->Value(), 0.51, 1e-12);
   surface->RouteDoubleClick(30, 130, kLeft);
   EXPECT_DOUBLE_EQ(plug->ParamAt(0)->Value(), 0.5);
-  EXPECT_EQ(gHostLog, (std::vector<std::string>{"automate 1 0.51", "automate 0 0.5"}));
+  // A wheel notch and a double click are gestures of their own.
+  EXPECT_EQ(gHostLog,
+            (std::vector<std::string>{"begin 1", "automate 1 0.51", "end 1", "begin 0", "automate 0 0.5", "end 0"}));
 }
 
 // A host automating Level on its own thread while the window's timer ticks:

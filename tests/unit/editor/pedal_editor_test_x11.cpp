@@ -1,12 +1,13 @@
 // The pedal's editor in a real X11 window, driven by hand as the window's
 // events would drive it: opened and closed, ticked, pressed, dragged, typed
 // into, and its backing bitmap read back and held against the artwork composed
-// from the PNG files. The test holds the instance lock as a host's call would,
-// so the window's own thread stands by and every tick is the test's.
+// from the PNG files. The test runs the window in a turn of the host's, so
+// the window's own thread stands by and every tick is the test's.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,14 +44,15 @@ X11TestHost& Host() {
 
 class Pedal {
  public:
+  // The test thread drives the window in one long turn of the host's, so the window's own thread stays out.
   Pedal() : plug_(CreateEffectInstance(RecordingHost)) {
-    plug_->Mutex().Lock();
     Dispatch(effOpen);
     window_ = dynamic_cast<IGraphicsWindow*>(plug_->Editor());
     parent_ = X11TestHost::AsPointer(Host().MakeParent());
+    turn_.emplace(*window_, IGraphicsWindow::TurnThread::Host);
   }
   ~Pedal() {
-    plug_->Mutex().Unlock();
+    turn_.reset();
     Dispatch(effClose);  // the binding deletes the instance
   }
   Pedal(const Pedal&) = delete;
@@ -64,8 +66,14 @@ class Pedal {
   AEffect* Effect() { return plug_->Effect(); }
   IGraphicsWindow& Window() { return *window_; }
   void* Parent() const { return parent_; }
+  // Ticks, then ends the turn so the host hears what it is owed, and starts the next.
   void Ticks(int count) {
     for (int i = 0; i < count; ++i) window_->OnTimerTick();
+    Settle();
+  }
+  void Settle() {
+    turn_.reset();
+    turn_.emplace(*window_, IGraphicsWindow::TurnThread::Host);
   }
   PedalValues Values() {
     PedalValues values{};
@@ -85,6 +93,7 @@ class Pedal {
   IEffectVST* plug_;
   IGraphicsWindow* window_ = nullptr;
   void* parent_ = nullptr;
+  std::optional<IGraphicsWindow::Turn> turn_;
 };
 
 std::vector<VstInt32> OpcodesSince(std::size_t mark, VstInt32 index) {
@@ -163,7 +172,8 @@ TEST(PedalEditor, FootSwitchHeldPastATickTogglesEffectOnceAndTheLedFollows) {
   pedal.Window().OnMouseUp(kSwitchX, kSwitchY, kNone);
   pedal.Ticks(3);
   EXPECT_EQ(pedal.Get(5), 0.0f);
-  EXPECT_EQ(OpcodesSince(mark, 5), std::vector<VstInt32>{audioMasterAutomate});
+  EXPECT_EQ(OpcodesSince(mark, 5),
+            (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
   EXPECT_FALSE(pedal.Backing(104, 15, 18, 18) == ledOn);
   EXPECT_TRUE(pedal.Backing() == ComposePedal(OSTRABEL_IMG_DIR, pedal.Values()));
 
@@ -184,6 +194,7 @@ TEST(PedalEditor, DragWheelAndDoubleClickOnLevel) {
   pedal.Window().OnMouseMove(kLevelX, kLevelY - 20, kLeft);  // no movement: dropped
   pedal.Window().OnMouseMove(kLevelX, kLevelY - 40, kNone);  // no button held: nothing
   pedal.Window().OnMouseUp(kLevelX, kLevelY - 20, kNone);
+  pedal.Settle();
   EXPECT_NEAR(pedal.Get(0), 0.6f, 1e-6);
   EXPECT_EQ(OpcodesSince(mark, 0),
             (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
@@ -226,7 +237,8 @@ TEST(PedalEditor, ValueEntryCommitsTypedTextOnTheNextTick) {
     pedal.Ticks(1);
     EXPECT_FALSE(window.HasValueEntry());
     EXPECT_EQ(pedal.Get(0), c.value);
-    EXPECT_EQ(OpcodesSince(mark, 0), std::vector<VstInt32>{audioMasterAutomate});
+    EXPECT_EQ(OpcodesSince(mark, 0),
+              (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
   }
 }
 

@@ -69,8 +69,8 @@ TEST_F(SurfaceTest, APressCapturesTheControlUntilRelease) {
                                              "wheel 80,80 -2", "key 5,5 15",          "up 95,95"};
   EXPECT_EQ(knob->events, expected);
   EXPECT_TRUE(panel->events.empty());
-  // The gesture is bracketed for the host, after the press was handled.
-  EXPECT_EQ(plug.log, (std::vector<std::string>{"begin 0", "end 0"}));
+  // A press and release that changed nothing tells the host nothing.
+  EXPECT_TRUE(plug.log.empty());
 }
 
 TEST_F(SurfaceTest, WithoutCaptureNothingIsDraggedAndUnboundControlsSendNoGestures) {
@@ -96,14 +96,14 @@ TEST_F(SurfaceTest, DoubleClickIsADoubleClickOrASecondPress) {
   EXPECT_EQ(knob->events, (std::vector<std::string>{"double 25,25"}));
   EXPECT_EQ(surface.CaptureIndex(), -1);
 
-  // Acting as a press: captured, no begin gesture, but the release ends one.
+  // Acting as a press: captured until the release; nothing changed, so the host hears nothing.
   knob->events.clear();
   knob->SetDoubleClickActsAsPress(true);
   EXPECT_TRUE(surface.RouteDoubleClick(25, 25, kLeft));
   EXPECT_EQ(surface.CaptureIndex(), 2);
   surface.RouteMouseUp(25, 25, kLeft);
   EXPECT_EQ(knob->events, (std::vector<std::string>{"down 25,25", "up 25,25"}));
-  EXPECT_EQ(plug.log, (std::vector<std::string>{"end 0"}));
+  EXPECT_TRUE(plug.log.empty());
 }
 
 TEST_F(SurfaceTest, ABackdropAttachedLateGoesUnderEverything) {

@@ -70,20 +70,62 @@ TEST_F(CallbacksTest, SetParameterShowsTheHostsValueBeforeSnapping) {
   EXPECT_EQ(editor->shown.size(), 1u);  // nothing shown for a value that is not a number
 }
 
-TEST_F(CallbacksTest, EditorGesturesReachTheHost) {
-  plugin_.fx->BeginParamEdit(3);
+// What the editor's edits owe the host, written out: a press that changes
+// nothing tells it nothing, a lone change is framed, an end without a
+// beginning is left out, and no call comes with the instance lock held.
+TEST_F(CallbacksTest, EditorEditsReachTheHostFramedAndOutsideTheLock) {
+  enum Kind { Press, Change, Release };
+  struct Step {
+    Kind kind;
+    std::int32_t param;
+    double value;
+  };
+  using Calls = std::vector<std::pair<VstInt32, VstInt32>>;  // opcode, parameter
+  constexpr VstInt32 B = audioMasterBeginEdit, A = audioMasterAutomate, E = audioMasterEndEdit;
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    Calls expected;
+  };
+  const Case cases[] = {
+      {"press, two changes, release",
+       {{Press, 0, 0}, {Change, 0, 0.6}, {Change, 0, 0.7}, {Release, 0, 0}},
+       {{B, 0}, {A, 0}, {A, 0}, {E, 0}}},
+      {"a change alone", {{Change, 5, 0.7}}, {{B, 5}, {A, 5}, {E, 5}}},
+      {"a press that changes nothing", {{Press, 0, 0}, {Release, 0, 0}}, {}},
+      {"a release without a press", {{Release, 2, 0}}, {}},
+      {"another parameter changed during a press",
+       {{Press, 0, 0}, {Change, 1, 0.2}, {Change, 0, 0.3}, {Release, 0, 0}},
+       {{B, 1}, {A, 1}, {E, 1}, {B, 0}, {A, 0}, {E, 0}}},
+      {"no such parameter", {{Press, 99, 0}, {Change, 99, 0.5}, {Release, 99, 0}, {Change, -1, 0.5}}, {}},
+  };
+  bool calledUnderLock = false;
+  host_.onCall = [&](AEffect* effect, VstInt32) {
+    if (IEffectVST::FromEffect(effect)->Mutex().HeldByThisThread()) calledUnderLock = true;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.calls.clear();
+    for (const Step& step : c.steps) {
+      if (step.kind == Press) plugin_.fx->BeginEditFromGUI(step.param);
+      if (step.kind == Change) plugin_.fx->SetParameterFromGUI(step.param, step.value);
+      if (step.kind == Release) plugin_.fx->EndEditFromGUI(step.param);
+    }
+    Calls calls;
+    for (const HostCall& call : host_.calls) calls.emplace_back(call.opcode, call.index);
+    EXPECT_EQ(calls, c.expected);
+  }
+  EXPECT_FALSE(calledUnderLock);
+  host_.onCall = nullptr;
+
+  host_.calls.clear();
   plugin_.fx->SetParameterFromGUI(5, 0.7);
-  plugin_.fx->EndParamEdit(3);
-  EXPECT_EQ(host_.Opcodes(), (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
-  EXPECT_EQ(host_.calls[0].index, 3);
-  EXPECT_EQ(host_.calls[1].index, 5);
+  ASSERT_EQ(host_.calls.size(), 3u);
   EXPECT_EQ(host_.calls[1].opt, 0.7f);  // the control's value, not the snapped one
   EXPECT_EQ(host_.calls[1].value, 0);
   EXPECT_EQ(host_.calls[1].ptr, nullptr);
-  EXPECT_EQ(host_.calls[2].index, 3);
   for (const HostCall& call : host_.calls) EXPECT_EQ(call.effect, plugin_.record);
   EXPECT_EQ(plugin_.fx->ParamAt(5)->Value(), 1.0);
-  EXPECT_EQ(plugin_.fx->log, Log{"param 5"});
 }
 
 TEST_F(CallbacksTest, HostIsIdentifiedOnceFromProductAndVendorVersion) {
@@ -256,9 +298,9 @@ TEST_F(CallbacksTest, WithoutAHostCallbackNothingCrashes) {
   const IMidiMessage note{0, 0x90, 60, 100};
   EXPECT_FALSE(lonely.fx->SendMidiMessage(note));
   EXPECT_FALSE(lonely.fx->SendMidiMessages(&note, 1));
-  lonely.fx->BeginParamEdit(0);
+  lonely.fx->BeginEditFromGUI(0);
   lonely.fx->SetParameterFromGUI(0, 0.25);
-  lonely.fx->EndParamEdit(0);
+  lonely.fx->EndEditFromGUI(0);
   EXPECT_EQ(lonely.fx->ParamAt(0)->Value(), 0.25);
 
   VstMidiEvent event{};

@@ -11,6 +11,7 @@ VstIntPtr VSTCALLBACK FakeHost::Callback(AEffect* effect, VstInt32 opcode, VstIn
     ADD_FAILURE() << "host callback " << opcode << " without a host";
     return 0;
   }
+  if (host->onCall) host->onCall(effect, opcode);
   host->calls.push_back({effect, opcode, index, value, ptr, opt});
   switch (opcode) {
     case audioMasterGetProductString: {

@@ -51,6 +51,8 @@ class FakeHost {
   bool giveTime = true;
   VstTimeInfo time{};
   std::vector<VstIntPtr> eventAnswers;  // one per audioMasterProcessEvents call; 1 when they run out
+  // Runs first in every call the plug-in makes.
+  std::function<void(AEffect* effect, VstInt32 opcode)> onCall;
 
   // Records.
   std::vector<HostCall> calls;
