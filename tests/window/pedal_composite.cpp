@@ -32,8 +32,9 @@ int Scaled(int length, int scalePercent) {
 }
 
 std::string FilePath(const std::string& folder, const Placement& p, int scalePercent) {
-  const std::string suffix = scalePercent == 100 ? "" : "_" + std::to_string(scalePercent);
-  return folder + "/" + p.name + suffix + ".png";
+  std::string path = folder + "/" + p.name;
+  if (scalePercent != 100) path.append("_").append(std::to_string(scalePercent));
+  return path.append(".png");
 }
 
 // Draws one frame (1-based) of a vertical strip; false when the file cannot be read.
