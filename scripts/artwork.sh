@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The editor's artwork, painted by tools/artwork (a small cairo program).
 # Usage:
-#   scripts/artwork.sh                 regenerate src/ostrabel/img/*.png
+#   scripts/artwork.sh                 regenerate src/ostrabel/img/*.png (every piece at 1x, 1.5x, 2x)
 #   scripts/artwork.sh --check         regenerate into a temporary folder and
 #                                      compare with the committed PNGs, pixel for pixel
-#   scripts/artwork.sh --preview FILE [--about] [--scale N]
+#   scripts/artwork.sh --preview FILE [--about] [--scale 1|1.5|2] [--zoom N]
 #                                      the assembled pedal, for looking at
 # Needs the packages scripts/setup.sh installs (cairo, FreeType, the URW fonts).
 set -euo pipefail
@@ -12,7 +12,6 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 cd "$repo"
 build=build/artwork
 img=src/ostrabel/img
-pieces=(ostrabel_button_01.png ostrabel_knob_02.png background.png ostrabel_about.png ostrabel_led.png)
 
 mkdir -p build
 if [[ ! -f $build/CMakeCache.txt ]]; then
@@ -37,7 +36,7 @@ paint() {
 case "${1:-}" in
   "")
     paint "$img"
-    echo "artwork: ${#pieces[@]} pieces written to $img"
+    echo "artwork: $(ls "$img"/*.png | wc -l) files written to $img"
     ;;
   --check)
     out=$(mktemp -d)
@@ -45,12 +44,22 @@ case "${1:-}" in
     paint "$out"
     passed=0
     failed=0
-    for piece in "${pieces[@]}"; do
-      if "$build/png-pixels-equal" "$img/$piece" "$out/$piece"; then
+    for painted in "$out"/*.png; do
+      piece=$(basename "$painted")
+      if [[ ! -f $img/$piece ]]; then
+        failed=$((failed + 1))
+        echo "artwork: $piece is painted but not committed"
+      elif "$build/png-pixels-equal" "$img/$piece" "$painted"; then
         passed=$((passed + 1))
       else
         failed=$((failed + 1))
         echo "artwork: $piece regenerates differently from the committed file"
+      fi
+    done
+    for committed in "$img"/*.png; do
+      if [[ ! -f $out/$(basename "$committed") ]]; then
+        failed=$((failed + 1))
+        echo "artwork: $(basename "$committed") is committed but no longer painted"
       fi
     done
     echo "artwork: $passed passed, $failed failed"

@@ -1,5 +1,6 @@
 // The pedal's face: a 225 x 333 picture with five knobs, the foot switch and
 // its LED, and the about panel over the lower part.
+#include "artwork_ids.h"
 #include "bitmap_control.h"
 #include "editor_window_factory.h"
 #include "knob_controls.h"
@@ -15,13 +16,11 @@ namespace {
 constexpr std::int32_t kEditorWidth = 225;
 constexpr std::int32_t kEditorHeight = 333;
 
-enum ArtworkId : std::int32_t {
-  kFootSwitchArt = 100,
-  kKnobArt = 101,
-  kBackgroundArt = 102,
-  kAboutArt = 103,
-  kLedArt = 104,
-};
+constexpr std::int32_t kFootSwitchArt = ArtworkResourceId(ArtworkPiece::FootSwitch, 0);
+constexpr std::int32_t kKnobArt = ArtworkResourceId(ArtworkPiece::Knob, 0);
+constexpr std::int32_t kBackgroundArt = ArtworkResourceId(ArtworkPiece::Backdrop, 0);
+constexpr std::int32_t kAboutArt = ArtworkResourceId(ArtworkPiece::About, 0);
+constexpr std::int32_t kLedArt = ArtworkResourceId(ArtworkPiece::Led, 0);
 
 struct KnobPlace {
   std::int32_t param;

@@ -1,5 +1,6 @@
-// dll_artwork_tests --plugin=PATH: the plug-in DLL's five artworks, found
-// through the Windows resource API and decoded, equal the committed PNGs.
+// dll_artwork_tests --plugin=PATH: the plug-in DLL's artwork, every piece at
+// every scale, found through the Windows resource API and decoded, equals the
+// committed PNGs.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -30,7 +31,7 @@ TEST(DllArtwork, EachIdDecodesFromTheDllToTheCommittedPixels) {
                      committed->GetPixels()[y * committed->GetRowStride() + x];
     EXPECT_EQ(differing, 0);
   }
-  EXPECT_EQ(LoadPngResource(module, 105, nullptr), nullptr);
+  for (int id : kUnusedArtworkIds) EXPECT_EQ(LoadPngResource(module, id, nullptr), nullptr) << id;
 }
 
 }  // namespace

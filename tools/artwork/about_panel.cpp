@@ -44,14 +44,12 @@ void CentredText(cairo_t* cr, const char* text, double baseline, double letterSp
 
 }  // namespace
 
-Canvas PaintAboutPanel() {
-  Canvas canvas(kAboutWidth, kAboutHeight);
+Canvas PaintAboutPanel(double scale) {
+  Canvas canvas(kAboutWidth, kAboutHeight, scale);
   cairo_t* cr = canvas.Context();
 
-  // The backdrop as it lies under the panel, for the rounded corners.
-  const Canvas backdrop = PaintBackdrop();
-  cairo_set_source_surface(cr, backdrop.Surface(), -kAbout.x, -kAbout.y);
-  cairo_paint(cr);
+  // The backdrop as it lies under the panel where the editor places it, for the rounded corners.
+  canvas.PlacePixels(PaintBackdrop(scale), -Scaled(kAbout.x, scale), -Scaled(kAbout.y, scale));
 
   PaintPlate(cr, kAboutWidth, kAboutHeight);
 

@@ -12,11 +12,13 @@ namespace {
 
 constexpr double kKnobLabelGap = 27.5;  // knob centre to label baseline
 
-void PaintKnobLabels(cairo_t* cr) {
+// Each label centred under its knob where the editor puts the knob at this
+// scale: at the scaled place rounded to whole pixels.
+void PaintKnobLabels(cairo_t* cr, double scale) {
   UseFont(cr, Face::Label, 7.6);
   for (const KnobPlace& knob : kKnobs) {
-    const double cx = knob.spot.x + kKnobSize / 2.0;
-    const double baseline = knob.spot.y + kKnobSize / 2.0 + kKnobLabelGap;
+    const double cx = Scaled(knob.spot.x, scale) / scale + kKnobSize / 2.0;
+    const double baseline = Scaled(knob.spot.y, scale) / scale + kKnobSize / 2.0 + kKnobLabelGap;
     PrintedText(cr, knob.label, cx, baseline, 0.5, 0.9);
   }
 }
@@ -89,11 +91,11 @@ void PaintClippedWave(cairo_t* cr) {
 
 }  // namespace
 
-Canvas PaintBackdrop() {
-  Canvas canvas(kPanelWidth, kPanelHeight);
+Canvas PaintBackdrop(double scale) {
+  Canvas canvas(kPanelWidth, kPanelHeight, scale);
   cairo_t* cr = canvas.Context();
-  PaintEnclosure(cr, kPanelWidth, kPanelHeight);
-  PaintKnobLabels(cr);
+  PaintEnclosure(cr, kPanelWidth, kPanelHeight, scale);
+  PaintKnobLabels(cr, scale);
   PaintLowerFrame(cr);
   PaintName(cr);
   PaintMakerBadge(cr);

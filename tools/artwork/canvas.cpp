@@ -2,12 +2,14 @@
 
 #include <utility>
 
-Canvas::Canvas(int width, int height)
-    : width_(width),
-      height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+Canvas::Canvas(int width, int height, double scale)
+    : width_(Scaled(width, scale)),
+      height_(Scaled(height, scale)),
+      scale_(scale),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)),
       cr_(cairo_create(surface_)) {
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
+  if (scale != 1.0) cairo_scale(cr_, scale, scale);
 }
 
 Canvas::~Canvas() {
@@ -18,8 +20,17 @@ Canvas::~Canvas() {
 Canvas::Canvas(Canvas&& other) noexcept
     : width_(other.width_),
       height_(other.height_),
+      scale_(other.scale_),
       surface_(std::exchange(other.surface_, nullptr)),
       cr_(std::exchange(other.cr_, nullptr)) {}
+
+void Canvas::PlacePixels(const Canvas& source, int x, int y) const {
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_set_source_surface(cr_, source.Surface(), x, y);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
 
 Rgb Hex(unsigned rgb) {
   return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};

@@ -8,10 +8,20 @@
 
 constexpr double kPi = std::numbers::pi;
 
+// A length or position of the 1x drawing in device pixels at `scale`: the
+// product rounded half up (225 at 1.5 is 337.5, so 338). The editor places
+// every picture at the scaled position of its 1x place by the same rule.
+constexpr int Scaled(int length, double scale) {
+  return static_cast<int>(length * scale + 0.5);
+}
+
 // Owns an ARGB32 surface (premultiplied, as cairo keeps it) and a context on it.
+// The drawing is always in the 1x units of the pedal; a canvas made at a scale
+// has Scaled(width) x Scaled(height) pixels and a context that maps 1x units
+// onto them, so every piece is painted at its final size from the same drawing.
 class Canvas {
  public:
-  Canvas(int width, int height);
+  Canvas(int width, int height, double scale = 1.0);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -21,10 +31,16 @@ class Canvas {
   cairo_surface_t* Surface() const { return surface_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  double Scale() const { return scale_; }
+
+  // Draws `source` with its top-left pixel at device pixel (x, y) of this
+  // canvas, pixel for pixel, whatever the context's scale.
+  void PlacePixels(const Canvas& source, int x, int y) const;
 
  private:
   int width_;
   int height_;
+  double scale_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };

@@ -116,8 +116,8 @@ void PaintSwitchFrame(cairo_t* cr, double cx, double cy, bool pressed) {
 
 }  // namespace
 
-Canvas PaintFootSwitch() {
-  Canvas strip(kSwitchSize, 2 * kSwitchSize);
+Canvas PaintFootSwitch(double scale) {
+  Canvas strip(kSwitchSize, 2 * kSwitchSize, scale);
   cairo_t* cr = strip.Context();
   for (int frame = 0; frame < 2; ++frame) {
     cairo_save(cr);

@@ -167,8 +167,8 @@ void PaintKnobFrame(cairo_t* cr, double cx, double cy, double angle) {
 
 }  // namespace
 
-Canvas PaintKnobStrip() {
-  Canvas strip(kKnobSize, kKnobSize * kKnobFrames);
+Canvas PaintKnobStrip(double scale) {
+  Canvas strip(kKnobSize, kKnobSize * kKnobFrames, scale);
   cairo_t* cr = strip.Context();
   const double sweep = kKnobSweepDegrees * kPi / 180.0;
   for (int frame = 0; frame < kKnobFrames; ++frame) {

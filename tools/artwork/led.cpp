@@ -81,8 +81,8 @@ void PaintLedFrame(cairo_t* cr, double cx, double cy, bool lit) {
 
 }  // namespace
 
-Canvas PaintLed() {
-  Canvas strip(kLedSize, 2 * kLedSize);
+Canvas PaintLed(double scale) {
+  Canvas strip(kLedSize, 2 * kLedSize, scale);
   cairo_t* cr = strip.Context();
   for (int frame = 0; frame < 2; ++frame) {
     cairo_save(cr);

@@ -12,7 +12,7 @@ Rgb PaintColour() {
   return Hex(0x6e1419);
 }
 
-void PaintEnclosure(cairo_t* cr, int width, int height) {
+void PaintEnclosure(cairo_t* cr, int width, int height, double scale) {
   // What lies round the pedal.
   cairo_set_source_rgb(cr, 0.07, 0.07, 0.08);
   cairo_paint(cr);
@@ -41,7 +41,7 @@ void PaintEnclosure(cairo_t* cr, int width, int height) {
   cairo_paint(cr);
   cairo_pattern_destroy(sheen);
 
-  PaintMetalFlake(cr, width, height, 0x05714A3Bu, 0.3, 1.0, 0.78, 0.66);
+  PaintMetalFlake(cr, scale, 0x05714A3Bu, 0.3, 1.0, 0.78, 0.66);
 
   // Rounded edges of the folded metal: light along the top and left, dark along the bottom and right.
   for (int i = 0; i < 4; ++i) {

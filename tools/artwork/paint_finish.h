@@ -10,8 +10,9 @@
 Rgb InkColour();
 Rgb PaintColour();
 
-// The whole enclosure top, painted into a width × height surface.
-void PaintEnclosure(cairo_t* cr, int width, int height);
+// The whole enclosure top, painted into a width × height (1x units) surface
+// at the given scale.
+void PaintEnclosure(cairo_t* cr, int width, int height, double scale);
 
 // Text printed on the paint in the ink colour, with a faint shadow of its
 // thickness. Font and size are the current ones of cr.

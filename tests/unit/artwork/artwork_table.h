@@ -1,5 +1,6 @@
-// The five pieces of artwork as the editor loads them: resource id, file,
-// pixel size, frames stacked top to bottom, and whether they carry alpha.
+// The six pieces of artwork at each of the three scales as the editor loads
+// them: resource id, file, pixel size, frames stacked top to bottom, and
+// whether they carry alpha.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +17,16 @@ struct ArtworkEntry {
   int height;
   int frames;
   bool withAlpha;
+  int scalePercent;
 };
 
-extern const ArtworkEntry kArtwork[5];
+extern const ArtworkEntry kArtwork[18];
+
+// The entry of a resource id, or none.
+const ArtworkEntry* ArtworkById(int id);
+
+// Resource ids next to the table's that no artwork has.
+extern const int kUnusedArtworkIds[6];
 
 // The committed file's path and bytes.
 std::string ArtworkPath(const ArtworkEntry& art);

@@ -1,5 +1,6 @@
 // Both DLLs carry the committed PNGs byte for byte as resources of type
-// "PNG", ids 100 to 104, language 1033 (US English), read from the files.
+// "PNG", every piece at every scale under the table's ids, language 1033
+// (US English), read from the files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +21,7 @@ void ExpectArtworkIn(const char* dll) {
     ASSERT_TRUE(resource);
     EXPECT_TRUE(*resource == ReadFileBytes(ArtworkPath(art)));
   }
-  EXPECT_FALSE(FindPeResource(image, "PNG", 105, kUsEnglish));
+  for (int id : kUnusedArtworkIds) EXPECT_FALSE(FindPeResource(image, "PNG", id, kUsEnglish)) << id;
   EXPECT_FALSE(FindPeResource(image, "JPG", 100, kUsEnglish));
 }
 

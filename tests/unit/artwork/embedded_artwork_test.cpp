@@ -1,5 +1,5 @@
-// The Linux build carries the committed PNGs in the embedded table, found by
-// type "PNG" and id just as the DLLs' resources are.
+// The Linux build carries the committed PNGs, every piece at every scale, in
+// the embedded table, found by type "PNG" and id just as the DLLs' resources are.
 #include <gtest/gtest.h>
 
 #include "artwork_table.h"
@@ -43,9 +43,9 @@ TEST(EmbeddedArtwork, EachIdDecodesToTheCommittedPixels) {
   }
 }
 
-TEST(EmbeddedArtwork, OnlyThePngTypeAndTheFiveIdsAreThere) {
+TEST(EmbeddedArtwork, OnlyThePngTypeAndTheTablesIdsAreThere) {
   EXPECT_EQ(LoadJpegResource(nullptr, 102, nullptr), nullptr);
-  for (int id : {99, 105}) EXPECT_EQ(LoadPngResource(nullptr, id, nullptr), nullptr) << id;
+  for (int id : kUnusedArtworkIds) EXPECT_EQ(LoadPngResource(nullptr, id, nullptr), nullptr) << id;
 }
 
 }  // namespace
