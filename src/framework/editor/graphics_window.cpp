@@ -8,6 +8,7 @@
 #include "core/effect_base.h"
 #include "core/parameter.h"
 #include "editor_window_factory.h"
+#include "window_backend.h"
 #include "window_input.h"
 #include "window_paths.h"
 
@@ -19,8 +20,13 @@ IGraphicsRaster* CreateEditorWindow(IEffectBase* plug, std::int32_t width, std::
 namespace {
 
 // Shared by every instance's windows, on whatever thread each runs.
-std::mutex gWindowClassLock;
-std::int32_t gOpenWindows = 0;  // under gWindowClassLock
+std::mutex gOpenWindowsLock;
+std::int32_t gOpenWindows = 0;  // under gOpenWindowsLock
+
+void CountOpenWindows(std::int32_t change) {
+  std::lock_guard<std::mutex> lock(gOpenWindowsLock);
+  gOpenWindows += change;
+}
 
 std::int64_t SteadyNowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -52,69 +58,62 @@ IGraphicsWindow::Turn::~Turn() {
   if (plug) plug->ReleaseHostNotices(deliver);
 }
 
+IGraphicsWindow::IGraphicsWindow(IEffectBase* plug, std::int32_t width, std::int32_t height, std::int32_t frameRate)
+    : IGraphicsRaster(plug, width, height, frameRate), backend_(MakeWindowBackend(*this)) {}
+
+IGraphicsWindow::~IGraphicsWindow() {
+  CloseEditorWindow();
+}
+
 std::int32_t IGraphicsWindow::OpenWindowCount() {
-  std::lock_guard<std::mutex> lock(gWindowClassLock);
+  std::lock_guard<std::mutex> lock(gOpenWindowsLock);
   return gOpenWindows;
 }
 
-bool IGraphicsWindow::CountWindowOpening() {
-  std::lock_guard<std::mutex> lock(gWindowClassLock);
-  if (gOpenWindows == 0 && !RegisterWindowClass(moduleInstance_)) return false;
-  ++gOpenWindows;
-  return true;
-}
-
-void IGraphicsWindow::CountWindowGone() {
-  std::lock_guard<std::mutex> lock(gWindowClassLock);
-  if (gOpenWindows > 0) --gOpenWindows;
-  if (gOpenWindows == 0) UnregisterWindowClass(moduleInstance_);
+bool IGraphicsWindow::IsEditorOffered() const {
+  return IGraphicsRaster::IsEditorOffered();
 }
 
 void* IGraphicsWindow::OpenEditorWindow(void* parentWindow) {
   Turn turn(*this, TurnThread::Host);
   // Nothing to show without a host window to show it in, or without the backing bitmap.
   if (!parentWindow || !Backing() || !Backing()->GetPixels()) return nullptr;
-  std::int32_t x = 0, y = 0, width = Width(), height = Height();
+  IRectangle place{0, 0, Width(), Height()};
   if (editorWindow_) {
-    NativeWindowPlacement(parentWindow, x, y, width, height);
+    // Opened again while open: the new window takes the old one's place.
+    if (!backend_->PlacementIn(parentWindow, place)) place = {0, 0, Width(), Height()};
     CloseEditorWindow();
   }
-  if (!CountWindowOpening()) return nullptr;
-  if (!CreateNativeWindow(parentWindow, x, y, width, height)) {
-    CountWindowGone();
-    return nullptr;
-  }
+  editorWindow_ = backend_->Create(parentWindow, place);
+  if (!editorWindow_) return nullptr;
+  CountOpenWindows(+1);
   MarkAllChanged();
   return editorWindow_;
 }
 
 void IGraphicsWindow::CloseEditorWindow() {
   Turn turn(*this, TurnThread::Host);
-  if (!editorWindow_) {
-    // A window its host destroyed first could not take the class with it while it was going.
-    std::lock_guard<std::mutex> lock(gWindowClassLock);
-    if (gOpenWindows == 0) UnregisterWindowClass(moduleInstance_);
-    return;
-  }
+  const bool wasOpen = editorWindow_ != nullptr;
   TearDownValueEntry();
-  DestroyNativeWindow();
+  // Also what a window its host destroyed first left behind.
+  backend_->Destroy();
   editorWindow_ = nullptr;
-  CountWindowGone();
+  if (wasOpen) CountOpenWindows(-1);
 }
 
-void IGraphicsWindow::ForgetDestroyedWindow() {
+void IGraphicsWindow::OnWindowDestroyed() {
   // The popup, a child, went with it.
   if (!editorWindow_) return;
   TearDownValueEntry();
   editorWindow_ = nullptr;
-  CountWindowGone();
+  CountOpenWindows(-1);
 }
 
 void IGraphicsWindow::IdleEditorWindow() {
   Turn turn(*this, TurnThread::Host);
   if (!editorWindow_) return;
   hostIdleNs_.store(SteadyNowNs());
-  ServiceNativeWindow();
+  backend_->Idle();
 }
 
 bool IGraphicsWindow::HostSendsIdle() const {
@@ -153,10 +152,8 @@ Bitmap* IGraphicsWindow::DecodeArtwork(std::int32_t resourceId, const char* name
 }
 
 void IGraphicsWindow::ResizeSurface(std::int32_t width, std::int32_t height) {
-  const std::int32_t dw = width - Width();
-  const std::int32_t dh = height - Height();
   IGraphicsRaster::ResizeSurface(width, height);
-  if (editorWindow_) GrowNativeWindows(dw, dh);
+  if (editorWindow_) backend_->Resize(width, height);
 }
 
 void IGraphicsWindow::OnTimerTick() {
@@ -183,7 +180,7 @@ void IGraphicsWindow::OnTimerTick() {
   }
   IRectangle area;
   if (CollectDirtyArea(area)) {
-    RepaintNow(area);
+    backend_->RepaintNow(area);
     valueEntry_.OnRepainted();
   }
 }
@@ -199,7 +196,7 @@ void IGraphicsWindow::CommitValueEntry() {
 }
 
 void IGraphicsWindow::TearDownValueEntry() {
-  if (popupWindow_) DestroyPopup();
+  if (popupWindow_) backend_->ClosePopup();
   popupWindow_ = nullptr;
   valueEntry_.Close();
 }
@@ -217,7 +214,7 @@ void IGraphicsWindow::OnMouseDown(std::int32_t x, std::int32_t y, const IMouseKe
     return;
   }
   if (valueEntry_.HoldsInput()) return;
-  CaptureMouse();
+  backend_->CaptureMouse();
   RouteMouseDown(x, y, keys);
 }
 
@@ -227,18 +224,18 @@ void IGraphicsWindow::OnMouseUp(std::int32_t x, std::int32_t y, const IMouseKeys
     releaseSwallowed_ = false;
     return;
   }
-  ReleaseMouse();
+  backend_->ReleaseMouse();
   RouteMouseUp(x, y, keys);
 }
 
 void IGraphicsWindow::OnMouseMove(std::int32_t x, std::int32_t y, const IMouseKeys& keys) {
   if (valueEntry_.HoldsInput()) return;
-  if ((keys.L || keys.R) && HoldsMouse()) RouteMouseDrag(x, y, keys);
+  if ((keys.L || keys.R) && backend_->HoldsMouse()) RouteMouseDrag(x, y, keys);
 }
 
 void IGraphicsWindow::OnDoubleClick(std::int32_t x, std::int32_t y, const IMouseKeys& keys) {
   if (valueEntry_.HoldsInput()) return;
-  if (RouteDoubleClick(x, y, keys)) CaptureMouse();
+  if (RouteDoubleClick(x, y, keys)) backend_->CaptureMouse();
 }
 
 void IGraphicsWindow::OnWheel(std::int32_t x, std::int32_t y, const IMouseKeys& keys, std::int32_t notches) {
@@ -264,16 +261,63 @@ void IGraphicsWindow::OnPopupCommit() {
   valueEntry_.OnCommitRequest();
 }
 
+void IGraphicsWindow::OnPopupCancel() {
+  valueEntry_.OnCancelRequest();
+}
+
 void IGraphicsWindow::ShowValueEntry(IControl* control, IParameter* parameter) {
   if (!control || !parameter || valueEntry_.IsOpen() || !editorWindow_) return;
   char text[64];
   ParameterText(*parameter, text, sizeof text);
   const IRectangle& r = control->Rectangle();
-  const bool created =
+  popupWindow_ =
       parameter->CountDisplayTexts() > 0
-          ? CreateDropDownList(PlaceDropDownList(r.left, r.top, r.right, r.bottom, LongestDisplayText(*parameter),
+          ? backend_->OpenList(PlaceDropDownList(r.left, r.top, r.right, r.bottom, LongestDisplayText(*parameter),
                                                  parameter->CountDisplayTexts()),
                                *parameter, DropDownSelection(*parameter, text))
-          : CreateEditField(PlaceEditField(r.left, r.top, r.right, r.bottom), text);
-  if (created) valueEntry_.Open(control, parameter);
+          : backend_->OpenEditField(PlaceEditField(r.left, r.top, r.right, r.bottom), text);
+  if (popupWindow_) valueEntry_.Open(control, parameter);
+}
+
+void IGraphicsWindow::ReadValueEntryText(char* out, std::size_t capacity) const {
+  if (capacity == 0) return;
+  out[0] = '\0';
+  if (popupWindow_) backend_->ReadPopupText(out, capacity);
+}
+
+void IGraphicsWindow::WriteValueEntryText(const char* text) {
+  if (!popupWindow_ || !text) return;
+  const IParameter* parameter = valueEntry_.Parameter();
+  backend_->WritePopupText(text, parameter && parameter->CountDisplayTexts() > 0 ? parameter : nullptr);
+}
+
+bool IGraphicsWindow::PresentArea(const IRectangle& area) {
+  const SystemBitmap* backing = Backing();
+  return editorWindow_ && backing && backend_->Present(*backing, area);
+}
+
+bool IGraphicsWindow::PaintText(const ITextStyle& style, const char* text, const IRectangle& rectangle) {
+  return backend_->PaintText(Backing(), style, text, rectangle);
+}
+
+void IGraphicsWindow::HostFolder(char* out, std::size_t capacity) {
+  backend_->HostFolder(out, capacity);
+}
+
+void IGraphicsWindow::PluginFolder(char* out, std::size_t capacity) {
+  backend_->PluginFolder(out, capacity);
+}
+
+void IGraphicsWindow::AskForFile(char* text, std::size_t capacity, std::int32_t mode, const char* folder) {
+  if (capacity == 0) return;
+  text[0] = '\0';
+  backend_->AskForFile(text, capacity, mode, folder);
+}
+
+bool IGraphicsWindow::AskForColour(IColour& colour, const char* title) {
+  return backend_->AskForColour(colour, title);
+}
+
+bool IGraphicsWindow::OpenLink(const char* url, const char* title, const char* confirmText, const char* failText) {
+  return backend_->OpenLink(url, title, confirmText, failText);
 }

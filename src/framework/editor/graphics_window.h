@@ -22,12 +22,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "core/plug_mutex.h"
 #include "graphics_raster.h"
 #include "value_entry.h"
 
-struct NativeWindowState;
+class WindowBackend;
 
 class IGraphicsWindow : public IGraphicsRaster {
  public:
@@ -78,9 +79,8 @@ class IGraphicsWindow : public IGraphicsRaster {
   bool OpenLink(const char* url, const char* title, const char* confirmText, const char* failText) override;
   Bitmap* DecodeArtwork(std::int32_t resourceId, const char* name) override;
 
-  // What the window does with its messages, in editor coordinates. The Win32
-  // window procedure decodes its messages into these; the stand-in's tests
-  // call them directly.
+  // What the window does with its messages, in editor coordinates. Each
+  // backend decodes its native messages into these, inside a turn.
   void OnTimerTick();
   void OnPaint(const IRectangle& area);
   void OnMouseDown(std::int32_t x, std::int32_t y, const IMouseKeys& keys, bool rightButton);
@@ -90,14 +90,22 @@ class IGraphicsWindow : public IGraphicsRaster {
   void OnWheel(std::int32_t x, std::int32_t y, const IMouseKeys& keys, std::int32_t notches);
   // The key's virtual-key code; unmapped keys do nothing.
   void OnKeyDown(std::uint32_t virtualKey, std::int32_t x, std::int32_t y);
+  // The window went without CloseEditorWindow (its host's window was destroyed first).
+  void OnWindowDestroyed();
 
-  // The popup's side: focus moving in or out, Enter (or the list's commit notice).
+  // The popup's side: focus moving in or out, Enter (or the list's commit
+  // notice), and Escape.
   void OnPopupFocus(bool gained);
   void OnPopupCommit();
+  void OnPopupCancel();
 
   // The value-entry popup as it stands.
   bool HasValueEntry() const { return valueEntry_.IsOpen(); }
   ValueEntryState ValueEntryStatus() const { return valueEntry_.State(); }
+  // True while the popup has the keyboard: the editor itself stands still.
+  bool ValueEntryHoldsInput() const { return valueEntry_.HoldsInput(); }
+  // The parameter the popup edits; none without a popup.
+  const IParameter* ValueEntryParameter() const { return valueEntry_.Parameter(); }
   // The popup's text: what the user sees and edits. Empty without a popup.
   void ReadValueEntryText(char* out, std::size_t capacity) const;
   void WriteValueEntryText(const char* text);
@@ -107,7 +115,7 @@ class IGraphicsWindow : public IGraphicsRaster {
   // False when the artwork could not be decoded: hosts are then told of no editor.
   bool IsEditorOffered() const override;
 
-  // Windows of this class open in the process, over all instances.
+  // Editor windows open in the process, over all instances.
   static std::int32_t OpenWindowCount();
   // The timer period of an open window, in milliseconds.
   std::uint32_t TimerPeriod() const;
@@ -115,48 +123,16 @@ class IGraphicsWindow : public IGraphicsRaster {
   std::uint32_t TickCount() const { return tickCount_.load(); }
 
  private:
-  friend struct NativeWindowProcedures;  // the platform's window procedures
-
-  bool HoldsMouse() const;
-  // The window went without CloseEditorWindow (its parent was destroyed first).
-  void ForgetDestroyedWindow();
-  // The process-wide count of open windows, which registers the window class
-  // with the first and unregisters it after the last, under its own lock.
-  bool CountWindowOpening();
-  void CountWindowGone();
   // Reads the parameter's value as text, under the instance lock (a host thread may be setting it).
   void ParameterText(const IParameter& parameter, char* out, std::size_t capacity);
-  // The native side of the host's idle call, inside a turn.
-  void ServiceNativeWindow();
-
-  // Native side, one implementation per platform.
-  bool CreateNativeWindow(void* parent, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
-  void DestroyNativeWindow();
-  void NativeWindowPlacement(void* newParent, std::int32_t& x, std::int32_t& y, std::int32_t& width,
-                             std::int32_t& height) const;
-  void RepaintNow(const IRectangle& area);
-  // Grows the open window (and the parents that resize with it) by the editor's change of size.
-  void GrowNativeWindows(std::int32_t dw, std::int32_t dh);
-  void CaptureMouse();
-  void ReleaseMouse();
-  bool CreateEditField(const PopupPlacement& placement, const char* text);
-  void AdoptPopup(void* control, bool isList);
-  bool CreateDropDownList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection);
-  void DestroyPopup();
-  void ReleaseTextFont();
-  static bool RegisterWindowClass(ModuleHandle module);
-  static void UnregisterWindowClass(ModuleHandle module);
-
   void TearDownValueEntry();
   void CommitValueEntry();
 
-  bool textFontMade_ = false;
-  IColour textColourInUse_{255, 0, 0, 0};
+  std::unique_ptr<WindowBackend> backend_;
   void* editorWindow_ = nullptr;
   void* popupWindow_ = nullptr;
   ValueEntry valueEntry_;
-  bool releaseSwallowed_ = false;        // the next button release ends a press that cancelled the popup
-  NativeWindowState* native_ = nullptr;  // platform odds and ends: previous procedure, fonts, the X11 pump
+  bool releaseSwallowed_ = false;  // the next button release ends a press that cancelled the popup
   std::atomic<std::uint32_t> tickCount_{0};
   std::atomic<std::int64_t> hostIdleNs_{0};  // the host's last effEditIdle (steady clock), 0 for none yet
   PlugMutex windowMutex_;                    // held by the running turn

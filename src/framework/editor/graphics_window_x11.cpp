@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -25,10 +26,10 @@
 #include <memory>
 #include <thread>
 
-#include "core/effect_base.h"
 #include "core/parameter.h"
 #include "graphics_window.h"
 #include "value_entry_typing.h"
+#include "window_backend.h"
 #include "window_input.h"
 #include "window_paths.h"
 #include "x11_child_window.h"
@@ -41,14 +42,14 @@ namespace {
 constexpr char kWindowClassName[] = "IEffectWndClass";
 constexpr char kWindowTitle[] = "IEffect";
 constexpr std::int32_t kListFieldHeight = 18;  // a drop-down list shows as a one-line field
-constexpr std::int64_t kLockRetryMs = 2;       // the lock was busy: try again this soon
+constexpr std::int64_t kLockRetryMs = 2;       // the window was busy: try again this soon
 
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
-// What one pump thread and the window that started it share: the thread may
+// What one tick thread and the backend that started it share: the thread may
 // outlive the window when a host closes the editor from the thread itself.
 struct PumpControl {
   std::atomic<bool> stopping{false};
@@ -60,87 +61,125 @@ struct PumpControl {
   }
 };
 
-}  // namespace
+class X11WindowBackend : public WindowBackend {
+ public:
+  explicit X11WindowBackend(IGraphicsWindow& window) : window_(window) {}
+  ~X11WindowBackend() override { Destroy(); }
 
-struct NativeWindowState {
-  X11ChildWindow window;
-  bool captured = false;
-  DoubleClickRule doubleClicks;
-  ValueEntryTyping typing;  // the popup's text
-  bool popupIsList = false;
-  bool popupFocused = false;
+  void* Create(void* parent, const IRectangle& place) override;
+  void Destroy() override;
+  bool PlacementIn(void* newParent, IRectangle& place) const override;
+  void Resize(std::int32_t width, std::int32_t height) override {
+    // The host's window grows with ours.
+    x11_.Resize(width, height, true);
+  }
+  void RepaintNow(const IRectangle& area) override { window_.OnPaint(area); }
+  bool Present(const SystemBitmap& backing, const IRectangle& area) override {
+    return x11_.Present(backing, area.left, area.top, area.Width(), area.Height());
+  }
+  void Idle() override { Service(); }
+  // X holds the pointer for the window while a button pressed in it is down.
+  void CaptureMouse() override { captured_ = true; }
+  void ReleaseMouse() override { captured_ = false; }
+  bool HoldsMouse() const override { return captured_; }
+  void* OpenEditField(const PopupPlacement& placement, const char* text) override;
+  void* OpenList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection) override;
+  void ClosePopup() override;
+  void ReadPopupText(char* out, std::size_t capacity) const override;
+  void WritePopupText(const char* text, const IParameter* listParameter) override;
+  bool PaintText(SystemBitmap*, const ITextStyle&, const char* text, const IRectangle&) override {
+    return text == nullptr;  // no control of this editor draws text; the window has no fonts for the backing
+  }
+  void HostFolder(char* out, std::size_t capacity) override;
+  void PluginFolder(char* out, std::size_t capacity) override;
+  void AskForFile(char* text, std::size_t capacity, std::int32_t, const char*) override {
+    // No file dialog on this platform: the answer is always "nothing chosen".
+    if (capacity > 0) text[0] = '\0';
+  }
+  bool AskForColour(IColour&, const char*) override {
+    return false;  // no colour dialog on this platform: the colour stays as it is
+  }
+  bool OpenLink(const char* url, const char* title, const char* confirmText, const char* failText) override;
 
-  std::thread pump;
-  std::shared_ptr<PumpControl> pumpControl;
-  std::int64_t periodNs = 0;
-  std::atomic<std::int64_t> nextTickNs{0};
+ private:
+  // Takes the window's input, then ticks when a tick is due. Runs in a turn.
+  void Service();
+  void Dispatch(const X11WindowEvent& e);
+  void FieldEvent(const X11WindowEvent& e);
+  void DrawPopup();
+  void* OpenField(const PopupPlacement& placement, std::int32_t height, bool isList, const char* text);
+  static void Pump(X11WindowBackend* backend, std::shared_ptr<PumpControl> control, int connection);
+  void StopPump();
+
+  IGraphicsWindow& window_;
+  X11ChildWindow x11_;
+  bool captured_ = false;
+  DoubleClickRule doubleClicks_;
+  ValueEntryTyping typing_;  // the popup's text
+  bool popupOpen_ = false;
+  bool popupIsList_ = false;
+  bool popupFocused_ = false;
+
+  std::thread pump_;
+  std::shared_ptr<PumpControl> pumpControl_;
+  std::int64_t periodNs_ = 0;
+  std::atomic<std::int64_t> nextTickNs_{0};
 };
 
-struct NativeWindowProcedures {
-  static void Service(IGraphicsWindow& editor);
-  static void Dispatch(IGraphicsWindow& editor, const X11WindowEvent& e);
-  static void FieldEvent(IGraphicsWindow& editor, const X11WindowEvent& e);
-  static void DrawPopup(IGraphicsWindow& editor);
-  static void Pump(IGraphicsWindow* editor, std::shared_ptr<PumpControl> control, int connection);
-  static void StopPump(IGraphicsWindow& editor);
-};
-
-// Takes the window's input, then ticks when a tick is due. Runs in a turn.
-void NativeWindowProcedures::Service(IGraphicsWindow& editor) {
-  NativeWindowState& native = *editor.native_;
+void X11WindowBackend::Service() {
   X11WindowEvent e;
-  while (editor.editorWindow_ && native.window.NextEvent(&e)) Dispatch(editor, e);
-  if (!editor.editorWindow_) return;
+  while (window_.IsWindowOpen() && x11_.NextEvent(&e)) Dispatch(e);
+  if (!window_.IsWindowOpen()) return;
   const std::int64_t now = NowNs();
-  std::int64_t due = native.nextTickNs.load();
+  std::int64_t due = nextTickNs_.load();
   if (now < due) return;
-  due += native.periodNs;
-  if (due <= now) due = now + native.periodNs;  // fell behind: no burst of ticks to catch up
-  native.nextTickNs.store(due);
-  editor.OnTimerTick();
+  due += periodNs_;
+  if (due <= now) due = now + periodNs_;  // fell behind: no burst of ticks to catch up
+  nextTickNs_.store(due);
+  window_.OnTimerTick();
 }
 
-void NativeWindowProcedures::Dispatch(IGraphicsWindow& editor, const X11WindowEvent& e) {
-  NativeWindowState& native = *editor.native_;
+void X11WindowBackend::Dispatch(const X11WindowEvent& e) {
   if (e.inField) {
-    FieldEvent(editor, e);
+    FieldEvent(e);
     return;
   }
   using Type = X11WindowEvent::Type;
   switch (e.type) {
     case Type::Exposure:
       // The backing bitmap holds the whole picture: the exposed area is shown from it as it is.
-      editor.PresentArea({e.x, e.y, e.x + e.width, e.y + e.height});
+      window_.PresentArea({e.x, e.y, e.x + e.width, e.y + e.height});
       return;
     case Type::Destroyed:
-      native.captured = false;
-      editor.ForgetDestroyedWindow();
+      captured_ = false;
+      popupOpen_ = false;
+      window_.OnWindowDestroyed();
       return;
     case Type::Key:
-      editor.OnKeyDown(VirtualKeyFromKeysym(e.keysym), e.x, e.y);
+      window_.OnKeyDown(VirtualKeyFromKeysym(e.keysym), e.x, e.y);
       return;
     case Type::Motion:
-      editor.OnMouseMove(e.x, e.y, MouseKeysOfState(e.state));
+      window_.OnMouseMove(e.x, e.y, MouseKeysOfState(e.state));
       return;
     case Type::Press: {
       const std::int32_t notches = WheelNotchesOfButton(e.button);
       if (notches != 0) {
-        editor.OnWheel(e.x, e.y, MouseKeysOfState(e.state), notches);
+        window_.OnWheel(e.x, e.y, MouseKeysOfState(e.state), notches);
         return;
       }
       // The state is from before the press; the Win32 window sees the pressed button held.
       IMouseKeys keys = MouseKeysOfState(e.state);
-      const bool isDouble = native.doubleClicks.IsDoubleClick(e.button, e.x, e.y, e.timeMs);
+      const bool isDouble = doubleClicks_.IsDoubleClick(e.button, e.x, e.y, e.timeMs);
       if (e.button == 1) {
         keys.L = true;
         if (isDouble) {
-          editor.OnDoubleClick(e.x, e.y, keys);
+          window_.OnDoubleClick(e.x, e.y, keys);
         } else {
-          editor.OnMouseDown(e.x, e.y, keys, false);
+          window_.OnMouseDown(e.x, e.y, keys, false);
         }
       } else if (e.button == 3) {
         keys.R = true;
-        editor.OnMouseDown(e.x, e.y, keys, true);
+        window_.OnMouseDown(e.x, e.y, keys, true);
       }
       return;
     }
@@ -148,7 +187,7 @@ void NativeWindowProcedures::Dispatch(IGraphicsWindow& editor, const X11WindowEv
       if (e.button != 1 && e.button != 3) return;
       IMouseKeys keys = MouseKeysOfState(e.state);
       (e.button == 1 ? keys.L : keys.R) = false;  // released
-      editor.OnMouseUp(e.x, e.y, keys);
+      window_.OnMouseUp(e.x, e.y, keys);
       return;
     }
     case Type::FocusGained:
@@ -157,51 +196,50 @@ void NativeWindowProcedures::Dispatch(IGraphicsWindow& editor, const X11WindowEv
   }
 }
 
-void NativeWindowProcedures::FieldEvent(IGraphicsWindow& editor, const X11WindowEvent& e) {
-  NativeWindowState& native = *editor.native_;
+void X11WindowBackend::FieldEvent(const X11WindowEvent& e) {
   using Type = X11WindowEvent::Type;
   switch (e.type) {
     case Type::Exposure:
-      DrawPopup(editor);
+      DrawPopup();
       return;
     case Type::FocusGained:
     case Type::FocusLost:
-      native.popupFocused = e.type == Type::FocusGained;
-      editor.OnPopupFocus(native.popupFocused);
-      DrawPopup(editor);
+      popupFocused_ = e.type == Type::FocusGained;
+      window_.OnPopupFocus(popupFocused_);
+      DrawPopup();
       return;
     case Type::Press:
       // A left press gives the field the focus (the window sees to that); a right press cancels.
-      if (e.button == 3) editor.OnMouseDown(e.x, e.y, MouseKeysOfState(e.state), true);
+      if (e.button == 3) window_.OnMouseDown(e.x, e.y, MouseKeysOfState(e.state), true);
       return;
     case Type::Release:
-      if (e.button == 3) editor.OnMouseUp(e.x, e.y, MouseKeysOfState(e.state));  // the cancel's own release
+      if (e.button == 3) window_.OnMouseUp(e.x, e.y, MouseKeysOfState(e.state));  // the cancel's own release
       return;
     case Type::Key:
       break;
     default:
       return;
   }
-  switch (native.typing.Type(e.keysym, e.character)) {
+  switch (typing_.Type(e.keysym, e.character)) {
     case TypedKey::Edited:
-      DrawPopup(editor);
+      DrawPopup();
       return;
     case TypedKey::Commit:
-      editor.OnPopupCommit();
+      window_.OnPopupCommit();
       return;
     case TypedKey::Cancel:
-      editor.valueEntry_.OnCancelRequest();
+      window_.OnPopupCancel();
       return;
     case TypedKey::Previous:
     case TypedKey::Next: {
       // A list steps through its texts.
-      const IParameter* parameter = editor.valueEntry_.Parameter();
-      if (!native.popupIsList || !parameter) return;
+      const IParameter* parameter = window_.ValueEntryParameter();
+      if (!popupIsList_ || !parameter) return;
       const std::int32_t count = parameter->CountDisplayTexts();
-      std::int32_t index = DropDownSelection(*parameter, native.typing.Text());
+      std::int32_t index = DropDownSelection(*parameter, typing_.Text());
       index = index < 0 ? 0 : index + (e.keysym == 0xff52 ? count - 1 : 1);
-      native.typing.SetText(parameter->FindDisplayText(index % count));
-      DrawPopup(editor);
+      typing_.SetText(parameter->FindDisplayText(index % count));
+      DrawPopup();
       return;
     }
     case TypedKey::Ignored:
@@ -209,20 +247,19 @@ void NativeWindowProcedures::FieldEvent(IGraphicsWindow& editor, const X11Window
   }
 }
 
-void NativeWindowProcedures::DrawPopup(IGraphicsWindow& editor) {
-  NativeWindowState& native = *editor.native_;
-  if (editor.popupWindow_) native.window.DrawField(native.typing.Text(), native.popupFocused);
+void X11WindowBackend::DrawPopup() {
+  if (popupOpen_) x11_.DrawField(typing_.Text(), popupFocused_);
 }
 
-void NativeWindowProcedures::Pump(IGraphicsWindow* editor, std::shared_ptr<PumpControl> control, int connection) {
-  NativeWindowState& native = *editor->native_;
+void X11WindowBackend::Pump(X11WindowBackend* backend, std::shared_ptr<PumpControl> control, int connection) {
+  IGraphicsWindow& window = backend->window_;
   bool watchConnection = connection >= 0;
   while (!control->stopping.load()) {
     const std::int64_t now = NowNs();
     // A host that calls effEditIdle takes the input and ticks itself; the
     // thread stands by with a grace of half a period, in case it falls silent.
-    const bool hostIdles = editor->HostSendsIdle();
-    const std::int64_t due = native.nextTickNs.load() + (hostIdles ? native.periodNs / 2 : 0);
+    const bool hostIdles = window.HostSendsIdle();
+    const std::int64_t due = backend->nextTickNs_.load() + (hostIdles ? backend->periodNs_ / 2 : 0);
     const std::int64_t waitMs = due > now ? (due - now + 999999) / 1000000 : 0;
     pollfd waits[2] = {{control->wake[0], POLLIN, 0}, {connection, POLLIN, 0}};
     const nfds_t count = watchConnection && !hostIdles ? 2 : 1;
@@ -231,194 +268,125 @@ void NativeWindowProcedures::Pump(IGraphicsWindow* editor, std::shared_ptr<PumpC
     if (count == 2 && (waits[1].revents & (POLLHUP | POLLERR | POLLNVAL))) watchConnection = false;
     const bool input = count == 2 && (waits[1].revents & POLLIN);
     if (!input && NowNs() < due) continue;
-    IGraphicsWindow::Turn turn(*editor, IGraphicsWindow::TurnThread::Own);
+    IGraphicsWindow::Turn turn(window, IGraphicsWindow::TurnThread::Own);
     if (!turn.Entered()) {
       // A turn on the host's thread in progress: never wait on it, come back shortly.
       poll(waits, 1, static_cast<int>(kLockRetryMs));
       continue;
     }
-    if (!control->stopping.load()) Service(*editor);
+    if (!control->stopping.load()) backend->Service();
   }
 }
 
-void NativeWindowProcedures::StopPump(IGraphicsWindow& editor) {
-  NativeWindowState& native = *editor.native_;
-  if (native.pumpControl) {
-    native.pumpControl->stopping.store(true);
+void X11WindowBackend::StopPump() {
+  if (pumpControl_) {
+    pumpControl_->stopping.store(true);
     const char byte = 1;
-    if (write(native.pumpControl->wake[1], &byte, 1) < 0) {
+    if (write(pumpControl_->wake[1], &byte, 1) < 0) {
       // Full or gone: the thread's wait ends by its timeout all the same.
     }
   }
-  if (native.pump.joinable()) {
+  if (pump_.joinable()) {
     // A host that closes the editor from a callback on the thread itself: it ends when the callback returns.
-    if (native.pump.get_id() == std::this_thread::get_id()) {
-      native.pump.detach();
+    if (pump_.get_id() == std::this_thread::get_id()) {
+      pump_.detach();
     } else {
-      native.pump.join();
+      pump_.join();
     }
   }
-  native.pumpControl.reset();
+  pumpControl_.reset();
 }
 
-IGraphicsWindow::IGraphicsWindow(IEffectBase* plug, std::int32_t width, std::int32_t height, std::int32_t frameRate)
-    : IGraphicsRaster(plug, width, height, frameRate), native_(new NativeWindowState) {}
-
-IGraphicsWindow::~IGraphicsWindow() {
-  CloseEditorWindow();
-  // A window its host destroyed leaves its thread and connection to the end.
-  NativeWindowProcedures::StopPump(*this);
-  native_->window.Close();
-  delete native_;
-}
-
-bool IGraphicsWindow::IsEditorOffered() const {
-  return IGraphicsRaster::IsEditorOffered();
-}
-
-void IGraphicsWindow::ServiceNativeWindow() {
-  NativeWindowProcedures::Service(*this);
-}
-
-// X11 has no window classes to register: the name goes on each window.
-bool IGraphicsWindow::RegisterWindowClass(ModuleHandle) {
-  return true;
-}
-
-void IGraphicsWindow::UnregisterWindowClass(ModuleHandle) {}
-
-bool IGraphicsWindow::CreateNativeWindow(void* parent, std::int32_t x, std::int32_t y, std::int32_t width,
-                                         std::int32_t height) {
+void* X11WindowBackend::Create(void* parent, const IRectangle& place) {
   // What a window its host destroyed left behind goes first.
-  NativeWindowProcedures::StopPump(*this);
-  native_->window.Close();
+  Destroy();
   // The pointer carries the host window's id.
-  if (!native_->window.Open(reinterpret_cast<std::uintptr_t>(parent), width, height, x, y, kWindowTitle,
-                            kWindowClassName)) {
-    return false;
+  if (!x11_.Open(reinterpret_cast<std::uintptr_t>(parent), place.Width(), place.Height(), place.left, place.top,
+                 kWindowTitle, kWindowClassName)) {
+    return nullptr;
   }
   auto control = std::make_shared<PumpControl>();
   if (pipe2(control->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    native_->window.Close();
-    return false;
+    x11_.Close();
+    return nullptr;
   }
-  native_->captured = false;
-  native_->doubleClicks = DoubleClickRule{};
-  native_->periodNs = static_cast<std::int64_t>(TimerPeriodMs(FrameRate())) * 1000000;
-  native_->nextTickNs.store(NowNs());  // the first tick paints everything at once
-  hostIdleNs_.store(0);
-  native_->pumpControl = control;
+  captured_ = false;
+  doubleClicks_ = DoubleClickRule{};
+  periodNs_ = static_cast<std::int64_t>(window_.TimerPeriod()) * 1000000;
+  nextTickNs_.store(NowNs());  // the first tick paints everything at once
+  pumpControl_ = control;
   try {
-    native_->pump = std::thread(NativeWindowProcedures::Pump, this, control, native_->window.ConnectionDescriptor());
+    pump_ = std::thread(Pump, this, control, x11_.ConnectionDescriptor());
   } catch (...) {
-    native_->pumpControl.reset();
-    native_->window.Close();
-    return false;
+    pumpControl_.reset();
+    x11_.Close();
+    return nullptr;
   }
-  editorWindow_ = reinterpret_cast<void*>(native_->window.Handle());
+  return reinterpret_cast<void*>(x11_.Handle());
+}
+
+void X11WindowBackend::Destroy() {
+  StopPump();
+  captured_ = false;
+  popupOpen_ = false;
+  x11_.Close();
+}
+
+bool X11WindowBackend::PlacementIn(void* newParent, IRectangle& place) const {
+  std::int32_t x = 0, y = 0, width = 0, height = 0;
+  if (!x11_.PlacementIn(reinterpret_cast<std::uintptr_t>(newParent), x, y, width, height)) return false;
+  place = {x, y, x + width, y + height};
   return true;
 }
 
-void IGraphicsWindow::DestroyNativeWindow() {
-  NativeWindowProcedures::StopPump(*this);
-  native_->captured = false;
-  native_->window.Close();
+void* X11WindowBackend::OpenField(const PopupPlacement& placement, std::int32_t height, bool isList, const char* text) {
+  if (!x11_.OpenField(placement.x, placement.y, placement.width, height)) return nullptr;
+  popupOpen_ = true;
+  popupIsList_ = isList;
+  popupFocused_ = false;
+  typing_.SetText(text);
+  DrawPopup();
+  return reinterpret_cast<void*>(x11_.FieldHandle());
 }
 
-void IGraphicsWindow::NativeWindowPlacement(void* newParent, std::int32_t& x, std::int32_t& y, std::int32_t& width,
-                                            std::int32_t& height) const {
-  if (native_->window.PlacementIn(reinterpret_cast<std::uintptr_t>(newParent), x, y, width, height)) return;
-  x = 0;
-  y = 0;
-  width = Width();
-  height = Height();
+void* X11WindowBackend::OpenEditField(const PopupPlacement& placement, const char* text) {
+  return OpenField(placement, placement.height, false, text);
 }
 
-void IGraphicsWindow::GrowNativeWindows(std::int32_t, std::int32_t) {
-  // The surface has its new size already; the host's window grows with ours.
-  native_->window.Resize(Width(), Height(), true);
-}
-
-void IGraphicsWindow::RepaintNow(const IRectangle& area) {
-  OnPaint(area);
-}
-
-bool IGraphicsWindow::PresentArea(const IRectangle& area) {
-  const SystemBitmap* backing = Backing();
-  if (!editorWindow_ || !backing) return false;
-  native_->window.Present(*backing, area.left, area.top, area.Width(), area.Height());
-  return true;
-}
-
-void IGraphicsWindow::CaptureMouse() {
-  // X holds the pointer for the window while a button pressed in it is down.
-  native_->captured = true;
-}
-
-void IGraphicsWindow::ReleaseMouse() {
-  native_->captured = false;
-}
-
-bool IGraphicsWindow::HoldsMouse() const {
-  return native_->captured;
-}
-
-bool IGraphicsWindow::CreateEditField(const PopupPlacement& placement, const char* text) {
-  if (!native_->window.OpenField(placement.x, placement.y, placement.width, placement.height)) return false;
-  popupWindow_ = reinterpret_cast<void*>(native_->window.FieldHandle());
-  native_->popupIsList = false;
-  native_->popupFocused = false;
-  WriteValueEntryText(text);
-  return true;
-}
-
-bool IGraphicsWindow::CreateDropDownList(const PopupPlacement& placement, const IParameter& parameter,
-                                         std::int32_t selection) {
+void* X11WindowBackend::OpenList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection) {
   // Shown as a field with the selected text, stepped with the arrow keys or typed over.
-  if (!native_->window.OpenField(placement.x, placement.y, placement.width, kListFieldHeight)) return false;
-  popupWindow_ = reinterpret_cast<void*>(native_->window.FieldHandle());
-  native_->popupIsList = true;
-  native_->popupFocused = false;
-  WriteValueEntryText(selection >= 0 ? parameter.FindDisplayText(selection) : "");
-  return true;
+  return OpenField(placement, kListFieldHeight, true, selection >= 0 ? parameter.FindDisplayText(selection) : "");
 }
 
-void IGraphicsWindow::DestroyPopup() {
-  native_->window.CloseField();
-  native_->typing.SetText("");
-  native_->popupFocused = false;
+void X11WindowBackend::ClosePopup() {
+  x11_.CloseField();
+  typing_.SetText("");
+  popupOpen_ = false;
+  popupFocused_ = false;
 }
 
-void IGraphicsWindow::ReadValueEntryText(char* out, std::size_t capacity) const {
-  if (capacity == 0) return;
-  out[0] = '\0';
-  if (!popupWindow_) return;
-  const char* text = native_->typing.Text();
+void X11WindowBackend::ReadPopupText(char* out, std::size_t capacity) const {
+  if (!popupOpen_) return;
+  const char* text = typing_.Text();
   const std::size_t length = std::min(std::strlen(text), capacity - 1);
   std::memcpy(out, text, length);
   out[length] = '\0';
 }
 
-void IGraphicsWindow::WriteValueEntryText(const char* text) {
-  if (!popupWindow_ || !text) return;
-  native_->typing.SetText(text);
-  NativeWindowProcedures::DrawPopup(*this);
+void X11WindowBackend::WritePopupText(const char* text, const IParameter*) {
+  if (!popupOpen_) return;
+  typing_.SetText(text);
+  DrawPopup();
 }
 
-void IGraphicsWindow::ReleaseTextFont() {}
-
-bool IGraphicsWindow::PaintText(const ITextStyle&, const char* text, const IRectangle&) {
-  return text == nullptr;  // no control of this editor draws text; the window has no fonts for the backing
-}
-
-void IGraphicsWindow::HostFolder(char* out, std::size_t capacity) {
+void X11WindowBackend::HostFolder(char* out, std::size_t capacity) {
   char path[4096] = {};
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length > 0) path[length] = '\0';
   FolderOfModulePath(length > 0 ? path : "", out, capacity, '/');
 }
 
-void IGraphicsWindow::PluginFolder(char* out, std::size_t capacity) {
+void X11WindowBackend::PluginFolder(char* out, std::size_t capacity) {
   // The library that holds this code.
   Dl_info info{};
   const bool found = dladdr(reinterpret_cast<void*>(&TimerPeriodMs), &info) != 0 && info.dli_fname;
@@ -428,16 +396,7 @@ void IGraphicsWindow::PluginFolder(char* out, std::size_t capacity) {
   FolderOfModulePath(path, out, capacity, '/');
 }
 
-void IGraphicsWindow::AskForFile(char* text, std::size_t capacity, std::int32_t, const char*) {
-  // No file dialog on this platform: the answer is always "nothing chosen".
-  if (capacity > 0) text[0] = '\0';
-}
-
-bool IGraphicsWindow::AskForColour(IColour&, const char*) {
-  return false;  // no colour dialog on this platform: the colour stays as it is
-}
-
-bool IGraphicsWindow::OpenLink(const char* url, const char*, const char* confirmText, const char*) {
+bool X11WindowBackend::OpenLink(const char* url, const char*, const char* confirmText, const char*) {
   // There is no message box to ask with: a link that needs the user's yes is not opened without it.
   if (!url || !url[0] || confirmText) return false;
   // The desktop's opener, started directly: the address never passes through a shell.
@@ -450,4 +409,10 @@ bool IGraphicsWindow::OpenLink(const char* url, const char*, const char* confirm
     if (errno != EINTR) return false;
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> MakeWindowBackend(IGraphicsWindow& window) {
+  return std::make_unique<X11WindowBackend>(window);
 }
