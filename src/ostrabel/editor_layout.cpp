@@ -1,10 +1,12 @@
 // The pedal's face: a 225 x 333 picture with five knobs, the foot switch and
-// its LED, and the about panel over the lower part.
+// its LED, and the about panel over the lower part. The parameters' controls
+// sit where pedal_parameters.h places them.
 #include "artwork_ids.h"
 #include "bitmap_control.h"
 #include "editor_window_factory.h"
 #include "knob_controls.h"
 #include "ostrabel.h"
+#include "pedal_parameters.h"
 #include "status_led.h"
 #include "stomp_switch.h"
 #include "switch_controls.h"
@@ -22,21 +24,9 @@ constexpr std::int32_t kBackgroundArt = ArtworkResourceId(ArtworkPiece::Backdrop
 constexpr std::int32_t kAboutArt = ArtworkResourceId(ArtworkPiece::About, 0);
 constexpr std::int32_t kLedArt = ArtworkResourceId(ArtworkPiece::Led, 0);
 
-struct KnobPlace {
-  std::int32_t param;
-  std::int32_t x;
-  std::int32_t y;
-};
-
-// In the order they are added.
-constexpr KnobPlace kKnobs[] = {
-    {Ostrabel::kLevel, 6, 106}, {Ostrabel::kDrive, 170, 106}, {Ostrabel::kLow, 44, 84},
-    {Ostrabel::kMid, 88, 71},   {Ostrabel::kHigh, 131, 84},
-};
-
-constexpr IRectangle kEffectToggleArea{93, 228, 123, 258};
-constexpr std::int32_t kFootSwitchX = 93;
-constexpr std::int32_t kFootSwitchY = 228;
+// The hidden toggle at the foot switch's corner is never painted and never
+// hit; it has a size only because every control has one.
+constexpr std::int32_t kToggleSize = 30;
 constexpr std::int32_t kLedX = 104;
 constexpr std::int32_t kLedY = 15;
 constexpr std::int32_t kAboutX = 6;
@@ -53,17 +43,22 @@ void Ostrabel::BuildEditor() {
   const IBitmapRef led = surface->LoadArtwork(kLedArt, "img/ostrabel_led.png", 2);
   ledControl_ = surface->AddControl(new StatusLed(this, kLedX, kLedY, led));
 
-  // Never painted and never hit: it holds the Effect parameter's value for the foot switch.
-  auto* effectToggle = new IToggleAreaControl(this, kEffectToggleArea, kEffect);
-  surface->AddControl(effectToggle);
-  surface->HideParamControls(kEffect, true);
+  // Never painted and never hit: it holds the parameter's value for the foot switch.
+  const PedalParameter& switched = kPedalParameters[kFootSwitchParam];
+  const IRectangle toggleArea{switched.x, switched.y, switched.x + kToggleSize, switched.y + kToggleSize};
+  auto* toggle = new IToggleAreaControl(this, toggleArea, kFootSwitchParam);
+  surface->AddControl(toggle);
+  surface->HideParamControls(kFootSwitchParam, true);
 
   const IBitmapRef footSwitch = surface->LoadArtwork(kFootSwitchArt, "img/ostrabel_button_01.png", 2);
-  stompSwitch_ = new StompSwitch(this, surface, kFootSwitchX, kFootSwitchY, footSwitch, effectToggle);
+  stompSwitch_ = new StompSwitch(this, surface, switched.x, switched.y, footSwitch, toggle);
 
+  // In parameter order.
   const IBitmapRef knob = surface->LoadArtwork(kKnobArt, "img/ostrabel_knob_02.png", 65);
-  for (const KnobPlace& place : kKnobs)
-    surface->AddControl(new IKnobMultiControl(this, place.x, place.y, place.param, knob));
+  for (std::int32_t param = 0; param < kNumPedalParameters; ++param) {
+    const PedalParameter& row = kPedalParameters[param];
+    if (row.face == ParamFace::Knob) surface->AddControl(new IKnobMultiControl(this, row.x, row.y, param, knob));
+  }
 
   const IBitmapRef about = surface->LoadArtwork(kAboutArt, "img/ostrabel_about.png", 1);
   surface->AddControl(new IBitmapOverlayControl(this, kAboutX, kAboutY, -1, about, kAboutTargetArea));

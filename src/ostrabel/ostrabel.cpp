@@ -1,17 +1,13 @@
 #include "ostrabel.h"
 
 #include "core/effect_editor.h"
+#include "pedal_parameters.h"
 #include "vst/plugin_factory.h"
 
 namespace {
 
 constexpr std::int32_t kNumPrograms = 16;
 constexpr std::int32_t kVersion = 0x20300;  // 2.3.0
-
-// The chain numbers its parameters as the effect does.
-static_assert(int(Ostrabel::kLevel) == LevelParam && int(Ostrabel::kDrive) == DriveParam &&
-              int(Ostrabel::kLow) == LowParam && int(Ostrabel::kMid) == MidParam && int(Ostrabel::kHigh) == HighParam &&
-              int(Ostrabel::kEffect) == EffectParam);
 
 constexpr EffectDescription kDescription{
     .effectName = "Ostrabel",
@@ -21,7 +17,7 @@ constexpr EffectDescription kDescription{
     .makerId = FourCharCode("Toll"),
     .version = kVersion,
     .channelIO = "1-1 2-2",  // mono in and out, or stereo in and out
-    .numParams = Ostrabel::kNumParams,
+    .numParams = kNumPedalParameters,
     .numPrograms = kNumPrograms,
     .latency = 0,
     .doesMidi = false,
@@ -29,18 +25,25 @@ constexpr EffectDescription kDescription{
     .isInstrument = false,
 };
 
+void DefineParameter(IParameter* param, const PedalParameter& row) {
+  if (row.kind == ParamKindEnum) {
+    param->SetupEnum(row.name, std::int32_t(row.defaultValue), std::int32_t(row.maximum) + 1);
+    for (std::int32_t value = 0; value < std::int32_t(std::size(row.valueTexts)); ++value)
+      if (row.valueTexts[value]) param->AddDisplayText(value, row.valueTexts[value]);
+  } else {
+    param->SetupDouble(row.name, row.defaultValue, row.minimum, row.maximum, row.step, row.label);
+  }
+  param->SetShape(row.shape);
+  param->SetDisplayNegated(row.displayNegated);
+}
+
 }  // namespace
 
 Ostrabel::Ostrabel(audioMasterCallback hostCallback) : IEffectVST(hostCallback, kDescription) {
-  const char* const knobNames[] = {"Level", "Drive", "Low", "Mid", "High"};
-  for (std::int32_t i = kLevel; i <= kHigh; ++i) ParamAt(i)->SetupDouble(knobNames[i], 0.5, 0.0, 1.0, 0.001, "");
-  IParameter* effect = ParamAt(kEffect);
-  effect->SetupEnum("Effect", 1, 2);
-  effect->AddDisplayText(0, "Off");
-  effect->AddDisplayText(1, "On");
-
-  AddProgram("Init", {0.5, 0.5, 0.5, 0.5, 0.5, 1.0});
-  AddDefaultPrograms("Init", kNumPrograms - 1);
+  for (std::int32_t i = 0; i < kNumPedalParameters; ++i) DefineParameter(ParamAt(i), kPedalParameters[i]);
+  // Every program starts as "Init": each parameter at its declared default,
+  // which is what the parameters hold now.
+  AddDefaultPrograms("Init", kNumPrograms);
 
   BuildEditor();
 }
@@ -58,7 +61,7 @@ void Ostrabel::ResetProcessing() {
 void Ostrabel::HandleParamChange(std::int32_t paramIndex) {
   const IParameter* param = ParamAt(paramIndex);
   if (!param) return;
-  const std::optional<double> led = chain_.HandleParamChange(paramIndex, param->Value());
+  const std::optional<double> led = chain_.HandleParamChange(kPedalParameters[paramIndex].drives, param->Value());
   if (led && Editor() && ledControl_ >= 0) Editor()->ShowControlValue(ledControl_, *led);
 }
 

@@ -1,5 +1,6 @@
 // The distortion pedal: identity, parameters and programs, and the glue
-// between the plug-in core and the signal chain.
+// between the plug-in core and the signal chain. Its parameters are declared
+// in pedal_parameters.h.
 #pragma once
 
 #include "pedal_chain.h"
@@ -14,8 +15,6 @@ class Ostrabel : public IEffectVST {
   void ResetProcessing() override;
   void HandleParamChange(std::int32_t paramIndex) override;
   void ProcessBlock(double** inputs, double** outputs, std::int32_t frameCount) override;
-
-  enum ParamIndex : std::int32_t { kLevel, kDrive, kLow, kMid, kHigh, kEffect, kNumParams };
 
  private:
   // Builds the editor's controls on a new surface and hands it to the core.

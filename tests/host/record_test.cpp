@@ -53,12 +53,12 @@ TEST_F(RecordTest, NamesAndIdentityTexts) {
   EXPECT_EQ(plugin->Text(effGetVendorString), "tollerwyn");
   EXPECT_EQ(plugin->Text(effGetProductString), "");
   const char* names[] = {"Level", "Drive", "Low", "Mid", "High", "Effect"};
+  const char* displays[] = {"0.500", "0.500", "0.500", "0.500", "0.500", "On"};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(plugin->ParamName(i), names[i]);
     EXPECT_EQ(plugin->ParamLabel(i), "");
+    EXPECT_EQ(plugin->ParamDisplay(i), displays[i]) << i;
   }
-  EXPECT_EQ(plugin->ParamDisplay(0), "0.500");
-  EXPECT_EQ(plugin->ParamDisplay(5), "On");
   for (int i = 0; i < 16; ++i) EXPECT_EQ(plugin->ProgramName(i), "Init") << i;
 }
 

@@ -34,6 +34,10 @@ void IParameter::SetupEnum(const char* name, std::int32_t defaultValue, std::int
   SetupDouble(name, defaultValue, 0.0, count - 1, 1.0, "");
 }
 
+void IParameter::SetShape(double shape) {
+  if (shape > 0.0 && std::isfinite(shape)) shape_ = shape;
+}
+
 void IParameter::AddDisplayText(std::int32_t value, const char* text) {
   const std::int32_t count = CountDisplayTexts();
   const std::int32_t before = displayTexts_.Size();

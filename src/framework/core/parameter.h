@@ -24,6 +24,13 @@ class IParameter {
   void SetupDouble(const char* name, double defaultValue, double minimum, double maximum, double step,
                    const char* label);
   void SetupEnum(const char* name, std::int32_t defaultValue, std::int32_t count);
+  // The exponent of the normalised mapping: normalised x stands for
+  // minimum + (maximum - minimum) * x^shape. 1, the default, is linear; a
+  // shape that is not a positive finite number is ignored.
+  void SetShape(double shape);
+  // The numeric display shows the value with its sign turned, and value
+  // entry reads it back the same way.
+  void SetDisplayNegated(bool negated) { displayNegated_ = negated; }
 
   void AddDisplayText(std::int32_t value, const char* text);
   std::int32_t CountDisplayTexts() const;
@@ -38,8 +45,8 @@ class IParameter {
 
   const char* GetName() const { return name_; }
   const char* GetLabel() const { return label_; }
-  // The display shows the value with its sign turned (and reads it back the same way).
   bool IsDisplayNegated() const { return displayNegated_; }
+  double Shape() const { return shape_; }
   ParamKind Kind() const { return kind_; }
   double Value() const { return value_; }
   double Minimum() const { return minimum_; }

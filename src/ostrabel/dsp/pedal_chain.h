@@ -13,6 +13,8 @@
 #include "noise_table.h"
 #include "one_pole_bank.h"
 
+// The values the chain reacts to; the effect's parameter table names the one
+// each of its parameters drives.
 enum PedalParam : int { LevelParam = 0, DriveParam, LowParam, MidParam, HighParam, EffectParam };
 
 class PedalChain {

@@ -153,23 +153,76 @@ TEST(ParameterTest, FormatDisplayTexts) {
   sparse.AddDisplayText(1, "");
   sparse.AddDisplayText(1, "One");  // later duplicates are never consulted
 
+  IParameter cut, negatedSwitch;  // shown with the sign turned; texts stay as they are
+  Continuous(cut, -24.0, 24.0, 0.1).SetDisplayNegated(true);
+  Switch(negatedSwitch).SetDisplayNegated(true);
+  negatedSwitch.SetupEnum("Effect", 1, 4);  // widened: 2 and 3 have no text
+
   const struct {
     const IParameter* p;
     double value;
     bool isNormalized;
     const char* expected;
   } cases[] = {
-      {&unit, 0.5, false, "0.500"}, {&unit, 1.0, false, "1.000"},  {&unit, 0.0, false, "0"},
-      {&unit, -0.0, false, "0"},    {&unit, 0.25, true, "0.250"},  {&whole, 2.7, false, "2"},
-      {&whole, -2.7, false, "-2"},  {&whole, 0.4, false, "0"},     {&gain, -12.34, false, "-12.3"},
-      {&gain, 0.5, true, "0"},      {&gain, 0.75, true, "12.0"},   {&toggle, 1.0, false, "On"},
-      {&toggle, 0.0, false, "Off"}, {&toggle, 0.7, true, "Off"},  // real 0.7, integer part 0: no snapping for display
-      {&toggle, 1.0, true, "On"},   {&toggle, 0.99, false, "Off"}, {&sparse, 0.0, false, "Zero"},
-      {&sparse, 1.0, false, "1"},   {&sparse, 3.0, false, "3"},
+      {&unit, 0.5, false, "0.500"},
+      {&unit, 1.0, false, "1.000"},
+      {&unit, 0.0, false, "0"},
+      {&unit, -0.0, false, "0"},
+      {&unit, 0.25, true, "0.250"},
+      {&whole, 2.7, false, "2"},
+      {&whole, -2.7, false, "-2"},
+      {&whole, 0.4, false, "0"},
+      {&gain, -12.34, false, "-12.3"},
+      {&gain, 0.5, true, "0"},
+      {&gain, 0.75, true, "12.0"},
+      {&toggle, 1.0, false, "On"},
+      {&toggle, 0.0, false, "Off"},
+      {&toggle, 0.7, true, "Off"},  // real 0.7, integer part 0: no snapping for display
+      {&toggle, 1.0, true, "On"},
+      {&toggle, 0.99, false, "Off"},
+      {&sparse, 0.0, false, "Zero"},
+      {&sparse, 1.0, false, "1"},
+      {&sparse, 3.0, false, "3"},
+      {&cut, 12.0, false, "-12.0"},
+      {&cut, -3.0, false, "3.0"},
+      {&cut, 0.0, false, "0"},
+      {&cut, 0.75, true, "-12.0"},
+      {&negatedSwitch, 1.0, false, "On"},
+      {&negatedSwitch, 3.0, false, "-3"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Display(*c.p, c.value, c.isNormalized), c.expected)
         << c.p->GetName() << " " << c.value << (c.isNormalized ? " (normalised)" : "");
+  }
+  EXPECT_EQ(cut.ToNormalized(12.0), 0.75);  // only the display turns
+}
+
+TEST(ParameterTest, ShapeBendsTheMappingBothWays) {
+  IParameter squared, root, steps;
+  Continuous(squared, 0.0, 100.0, 1.0).SetShape(2.0);  // x stands for 100 x^2
+  Continuous(root, 0.0, 100.0, 1.0).SetShape(0.5);     // x stands for 100 sqrt(x)
+  steps.SetupEnum("e", 0, 5);
+  steps.SetShape(2.0);
+  const struct {
+    IParameter* p;
+    double normalized;
+    double real;  // what x sets, and what maps back to x
+  } cases[] = {
+      {&squared, 0.5, 25.0}, {&squared, 0.1, 1.0}, {&squared, 1.0, 100.0}, {&squared, 0.0, 0.0},
+      {&root, 0.25, 50.0},   {&root, 0.81, 90.0},  {&steps, 0.5, 1.0},     {&steps, 1.0, 4.0},
+  };
+  for (const auto& c : cases) {
+    c.p->SetFromNormalized(c.normalized);
+    EXPECT_DOUBLE_EQ(c.p->Value(), c.real) << c.p->Shape() << " " << c.normalized;
+    EXPECT_DOUBLE_EQ(c.p->ToNormalized(c.real), c.normalized) << c.p->Shape() << " " << c.real;
+  }
+  steps.SetFromNormalized(0.75);  // 4 x 0.5625 = 2.25, snapped after the bend
+  EXPECT_EQ(steps.Value(), 2.0);
+  EXPECT_EQ(Display(squared, 0.5, true), "25");
+
+  for (double unusable : {0.0, -1.0, std::nan(""), double(INFINITY)}) {
+    squared.SetShape(unusable);
+    EXPECT_EQ(squared.Shape(), 2.0) << unusable;
   }
 }
 

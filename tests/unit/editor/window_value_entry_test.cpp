@@ -193,6 +193,12 @@ TEST(ValueEntryCommit, TextBecomesTheNormalisedValue) {
   knob.SetupDouble("Level", 0.5, 0.0, 1.0, 0.01, "");
   IParameter gain;
   gain.SetupDouble("Low", 0.0, -12.0, 12.0, 0.1, "dB");
+  IParameter cut;  // shown with its sign turned: typing 6 means -6
+  cut.SetupDouble("Cut", 0.0, -12.0, 12.0, 0.1, "dB");
+  cut.SetDisplayNegated(true);
+  IParameter squared;  // normalised x stands for 100 x^2
+  squared.SetupDouble("Sweep", 0.0, 0.0, 100.0, 1.0, "");
+  squared.SetShape(2.0);
   IParameter effect;
   SetUpOffOn(effect, 0);
   struct Case {
@@ -201,9 +207,10 @@ TEST(ValueEntryCommit, TextBecomesTheNormalisedValue) {
     double normalized;
   };
   const Case cases[] = {
-      {&knob, "0.25", 0.25}, {&knob, "abc", 0.0},   {&knob, "7", 1.0},    {&knob, "-1", 0.0},
+      {&knob, "0.25", 0.25}, {&knob, "abc", 0.0},   {&knob, "7", 1.0},     {&knob, "-1", 0.0},
       {&gain, "6", 0.75},    {&gain, "-12", 0.0},   {&gain, "abc", 0.5},  // 0 dB is the middle
-      {&effect, "On", 1.0},  {&effect, "Off", 0.0}, {&effect, "on", 0.0}, {&effect, "1", 0.0},
+      {&cut, "6", 0.25},     {&cut, "-12", 1.0},    {&squared, "25", 0.5}, {&squared, "64", 0.8},
+      {&effect, "On", 1.0},  {&effect, "Off", 0.0}, {&effect, "on", 0.0},  {&effect, "1", 0.0},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(CommittedNormalizedValue(*c.parameter, c.text), c.normalized)
