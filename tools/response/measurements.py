@@ -24,14 +24,15 @@ def expect_near(what, measured, expected, tolerance):
 
 
 def tone_curves(pedal, checks):
-    """Small-signal response of the whole pedal for each tone knob at 0, 0.5 and 1."""
+    """Small-signal response of the whole pedal for each tone knob at 0, 0.5 and 1, and the change
+    each setting makes against 0.5 (finer frequency steps)."""
     noise = white_noise(11.0, SMALL_SIGNAL_DBFS)
     reference = pedal.render(noise)
     frequencies, h_reference = transfer(noise, reference)
     # Above 10 kHz the cabinet leaves the output 100 dB down, where the output file's float
     # samples no longer hold a ratio to a hundredth of a dB.
     band = (frequencies >= 30.0) & (frequencies <= 10000.0)
-    curves = {}
+    curves, changes = {}, {}
     for knob in design.TONE_SECTIONS:
         for value in TONE_VALUES:
             out = reference if value == 0.5 else pedal.render(noise, **{knob: value})
@@ -42,6 +43,7 @@ def tone_curves(pedal, checks):
             fine, ratio = transfer(reference, out, 65536)
             fine_band = (fine >= 30.0) & (fine <= 10000.0)
             expected = design.tone_response(knob, value, fine, RATE) / design.tone_response(knob, 0.5, fine, RATE)
+            changes[knob, value] = ratio
             worst = np.max(np.abs(db(ratio[fine_band]) - db(expected[fine_band])))
             # The window's edges leave a scatter of a few hundredths of a dB from bin to bin.
             expect_near(f"{knob}={value} against its peaking section, worst dB over 30 Hz-10 kHz", worst, 0.0, 0.1)
@@ -56,7 +58,7 @@ def tone_curves(pedal, checks):
     worst = np.max(np.abs(db(h_quieter[band]) - db(h_reference[band])))
     expect_near("small-signal response at -90 and -100 dBFS, worst dB", worst, 0.0, 0.1)
     checks.append(f"small-signal response the same 10 dB quieter (worst {worst:.3f} dB)")
-    return frequencies, curves
+    return frequencies, curves, fine, changes
 
 
 def level_steps():

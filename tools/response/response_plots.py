@@ -21,7 +21,8 @@ from matplotlib.testing.compare import compare_images  # noqa: E402
 
 import measurements  # noqa: E402
 from measurements import CheckFailed  # noqa: E402
-from pedal import Pedal, db  # noqa: E402
+import design  # noqa: E402
+from pedal import RATE, Pedal, db  # noqa: E402
 
 PICTURES = ("response-tone.png", "response-transfer.png", "response-spectrum.png")
 NUMBERS = "response-numbers.txt"
@@ -40,20 +41,34 @@ def frequency_axis(ax):
     ax.grid(True, which="major", color="#dddddd")
 
 
-def draw_tone(path, frequencies, curves):
-    fig, axes = plt.subplots(1, 3, figsize=(12, 4), sharey=True)
+def draw_tone(path, frequencies, curves, fine, changes):
+    fig, axes = plt.subplots(2, 3, figsize=(12, 7), sharey="row", gridspec_kw={"height_ratios": [3, 2]})
     shown = (frequencies >= 30) & (frequencies <= 16000)
-    for ax, knob in zip(axes, measurements.design.TONE_SECTIONS):
-        centre = measurements.design.TONE_SECTIONS[knob][0]
+    # Every fourth fine step is plenty on a log axis; the bass end keeps them all.
+    fine_shown = np.flatnonzero((fine >= 30) & (fine <= 16000))
+    fine_shown = fine_shown[(fine[fine_shown] < 200) | (fine_shown % 4 == 0)]
+    for column, knob in enumerate(design.TONE_SECTIONS):
+        centre = design.TONE_SECTIONS[knob][0]
+        whole, change = axes[0][column], axes[1][column]
         for value in measurements.TONE_VALUES:
-            ax.plot(frequencies[shown], db(curves[knob, value][shown]), color=SHADES[value], lw=1.6,
-                    label=f"{knob} {value:g}")
-        ax.axvline(centre, color="#999999", lw=0.8, ls=":")
-        ax.set_title(f"{knob} ({centre:g} Hz)")
-        frequency_axis(ax)
-        ax.legend(loc="lower center", fontsize=9, frameon=False)
-    axes[0].set_ylabel("gain (dB), input at -90 dBFS")
-    fig.suptitle("Tone controls: the whole pedal, quiet input, other knobs at 0.5", fontsize=12)
+            whole.plot(frequencies[shown], db(curves[knob, value][shown]), color=SHADES[value], lw=1.6,
+                       label=f"{knob} {value:g}")
+            change.plot(fine[fine_shown], db(changes[knob, value][fine_shown]), color=SHADES[value], lw=1.6)
+            designed = design.tone_response(knob, value, fine[fine_shown], RATE) / design.tone_response(
+                knob, 0.5, fine[fine_shown], RATE)
+            change.plot(fine[fine_shown], db(designed), color="white", lw=0.8, ls=(0, (2, 3)))
+        for ax in (whole, change):
+            ax.axvline(centre, color="#999999", lw=0.8, ls=":")
+            frequency_axis(ax)
+        whole.set_title(f"{knob} ({centre:g} Hz)")
+        whole.set_xlabel("")
+        whole.legend(loc="lower center", fontsize=9, frameon=False)
+    axes[0][0].set_ylabel("whole pedal: gain (dB)")
+    axes[1][0].set_ylabel("the knob's change (dB)")
+    axes[1][0].set_ylim(-22, 22)
+    axes[1][0].set_yticks([-18, -12, -6, 0, 6, 12, 18])
+    fig.suptitle("Tone controls, measured with a quiet input (-90 dBFS), the other knobs at 0.5.\n"
+                 "Below: each setting against 0.5, with the filter's design dotted over it", fontsize=11)
     fig.tight_layout()
     fig.savefig(path, dpi=90, metadata={"Software": None})
     plt.close(fig)
@@ -61,6 +76,7 @@ def draw_tone(path, frequencies, curves):
 
 def draw_transfer(path, levels, curves):
     fig, ax = plt.subplots(figsize=(6.5, 5))
+    ax.axvspan(-30, -10, color="#f3ead8", label="where a guitar played into an interface sits")
     ax.plot(levels, levels, color="#aaaaaa", lw=1, ls="--", label="bypass (output = input)")
     for drive, out in curves.items():
         ax.plot(levels, out, color=SHADES[drive], lw=1.8, label=f"Drive {drive:g}")
@@ -68,9 +84,9 @@ def draw_transfer(path, levels, curves):
     ax.set_ylim(-90, 10)
     ax.set_xlabel("input level, 440 Hz sine (dBFS RMS)")
     ax.set_ylabel("output level (dBFS RMS)")
-    ax.set_title("Transfer curve: Level, Low, Mid, High at 0.5")
+    ax.set_title("Transfer curve, 440 Hz sine: Level, Low, Mid, High at 0.5")
     ax.grid(True, color="#dddddd")
-    ax.legend(loc="lower right", frameon=False)
+    ax.legend(loc="upper left", fontsize=9, frameon=False)
     fig.tight_layout()
     fig.savefig(path, dpi=90, metadata={"Software": None})
     plt.close(fig)
@@ -152,7 +168,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         pedal = Pedal(args.host, args.plugin, work)
         try:
-            frequencies, tone = measurements.tone_curves(pedal, checks)
+            frequencies, tone, fine, changes = measurements.tone_curves(pedal, checks)
             at_440 = float(db(tone["Mid", 0.5][np.argmin(np.abs(frequencies - 440.0))]))
             levels, transfer = measurements.transfer_curves(pedal, at_440, checks)
             spectrum_frequencies, spectrum_levels, harmonics = measurements.spectrum(pedal, checks)
@@ -161,7 +177,7 @@ def main():
             return 1
     for line in checks:
         print(f"response: checked {line}")
-    draw_tone(os.path.join(args.outdir, PICTURES[0]), frequencies, tone)
+    draw_tone(os.path.join(args.outdir, PICTURES[0]), frequencies, tone, fine, changes)
     draw_transfer(os.path.join(args.outdir, PICTURES[1]), levels, transfer)
     draw_spectrum(os.path.join(args.outdir, PICTURES[2]), spectrum_frequencies, spectrum_levels, harmonics)
     write_numbers(os.path.join(args.outdir, NUMBERS), key_numbers(frequencies, tone, levels, transfer, harmonics))
