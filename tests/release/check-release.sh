@@ -87,6 +87,16 @@ build/native/tools/demo/make_guitar_clip "$work/guitar.wav" >/dev/null
 check "the factory sounds and the bank" \
   /usr/bin/python3 tools/presets/presets.py check "$lin/ostrabel-host" "$lin/Ostrabel.so" "$lin/presets" "$work/guitar.wav"
 
+# The README's table of the sounds is the table's knobs.
+readme_rows() {
+  grep -v '^#' presets/factory-sounds.txt | grep '|' | while IFS='|' read -r name knobs _; do
+    read -ra k <<<"$knobs"
+    name=${name%"${name##*[! ]}"}
+    grep -qF "| $name | ${k[0]} | ${k[1]} | ${k[2]} | ${k[3]} | ${k[4]} |" README.md || echo "$name"
+  done
+}
+check "the README lists every sound with the table's knobs" test -z "$(readme_rows)"
+
 if ((failures)); then
   echo "release: $failures check(s) failed"
   exit 1
