@@ -71,23 +71,29 @@ windows() {
   cp /usr/share/doc/gcc-mingw-w64-base/copyright "$d/licences/gcc-runtime.txt"
   gcc=$(package_version gcc-mingw-w64-base)
   gcc=${gcc%%-*}
-  cat >"$d/THIRD-PARTY.txt" <<EOF
-Ostrabel $version for Windows: third-party components
-
-Both DLLs are linked statically with the libraries below, built from Debian
-12's packages. Each one's licence text is in the licences folder.
-
-  zlib $(source_version zlib)                      licences/zlib.txt           zlib licence
-  libpng $(source_version libpng1.6)                    licences/libpng.txt         libpng licence
-  libjpeg-turbo $(source_version libjpeg-turbo)              licences/libjpeg-turbo.txt  IJG licence, BSD licence
-  MinGW-w64 runtime $(package_version mingw-w64-common | sed 's/-.*//')        licences/mingw-w64.txt      MinGW-w64 runtime licence
-    (start-up code and C runtime glue, winpthreads)                       and the others named there
-  GCC $gcc runtime libraries        licences/gcc-runtime.txt    GPL 3 with the GCC Runtime
-    (libgcc, libstdc++)                                                   Library Exception
-
-The files in the licences folder are the libraries' own licence files, and
-Debian's copyright files for the MinGW-w64 and GCC packages.
-EOF
+  {
+    echo "Ostrabel $version for Windows: third-party components"
+    echo
+    echo "Both DLLs are linked statically with the libraries below, built from Debian"
+    echo "12's packages. Each one's licence text is in the licences folder."
+    echo
+    local row='  %-30s %-28s %s\n'
+    # shellcheck disable=SC2059 # one row format for the table
+    {
+      printf "$row" "zlib $(source_version zlib)" licences/zlib.txt "zlib licence"
+      printf "$row" "libpng $(source_version libpng1.6)" licences/libpng.txt "PNG Reference Library License 2"
+      printf "$row" "libjpeg-turbo $(source_version libjpeg-turbo)" licences/libjpeg-turbo.txt \
+        "IJG licence, modified BSD licence"
+      printf "$row" "MinGW-w64 runtime $(package_version mingw-w64-common | sed 's/-.*//')" licences/mingw-w64.txt \
+        "MinGW-w64 runtime licences"
+      printf "$row" "  (start-up code, winpthreads)" "" ""
+      printf "$row" "GCC $gcc runtime libraries" licences/gcc-runtime.txt "GPL 3 with the GCC Runtime"
+      printf "$row" "  (libgcc, libstdc++)" "" "Library Exception"
+    }
+    echo
+    echo "The files in the licences folder are the libraries' own licence files, and"
+    echo "Debian's copyright files for the MinGW-w64 and GCC packages."
+  } | sed 's/ *$//' >"$d/THIRD-PARTY.txt"
   # Windows' own editors and viewers read these; lines end the Windows way.
   local text
   for text in "$d"/*.txt "$d"/licences/*.txt; do sed -i 's/\r*$/\r/' "$text"; done
@@ -131,6 +137,7 @@ tar_name=$out/$top-linux-x86_64.tar.gz
 tar --sort=name --mtime="@$stamp" --owner=0 --group=0 --numeric-owner --format=gnu \
   -C "$stage/linux" -cf - "$top" | gzip -9 -n >"$tar_name"
 
+rm -rf "$stage"
 for f in "$zip_name" "$tar_name"; do
   printf 'release: %s  %s bytes  sha256 %s\n' "${f#"$repo"/}" "$(stat -c %s "$f")" "$(sha256sum "$f" | cut -c1-16)"
 done
