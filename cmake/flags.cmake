@@ -4,8 +4,9 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
 if(WIN32)
-  # Everything but Windows' own DLLs is linked in.
-  add_link_options(-static -static-libgcc -static-libstdc++)
+  # Everything but Windows' own DLLs is linked in. No link time in the headers:
+  # the same sources give the same bytes, so release archives are reproducible.
+  add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
 endif()
 if(OSTRABEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -15,6 +15,10 @@ OSTRABEL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the artwork generator (tools/artwork): cairo with FreeType, fonts chosen by file
   libcairo2-dev libfreetype-dev fonts-urw-base35
+  # the response pictures and the factory sounds' loudness (tools/response, tools/presets)
+  python3-matplotlib python3-numpy
+  # the release archives
+  zip unzip
   # the house style's formatter (Debian 12's version 14 fixes the layout)
   clang-format
   # the 64-bit DLL and its tests under Wine, windows under a virtual display

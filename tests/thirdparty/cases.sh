@@ -152,6 +152,21 @@ case $case_name in
         echo "$kind ($form form): $got"
       done
     done
+    # A bank put together from named program files holds each in its program; the current one stays.
+    "$host" save-fxp "$ostrabel" "$work/first.fxp" --form params Drive=0.1 --name "First Sound" || fail "save-fxp --name"
+    "$host" save-fxp "$ostrabel" "$work/second.fxp" --form params Drive=0.9 --name "Second Sound" || fail "save-fxp"
+    "$host" save-fxb "$ostrabel" "$work/both.fxb" --form params --program 4 \
+      --fxp-at 2 "$work/first.fxp" --fxp-at 7 "$work/second.fxp" || fail "save-fxb --fxp-at"
+    "$host" info "$ostrabel" --fxb "$work/both.fxb" >"$work/info" || fail "info --fxb"
+    grep -qx '  programs     16 (current 4)' "$work/info" || fail "the bank's current program is not 4"
+    if ! grep -qx '    2  First Sound' "$work/info" || ! grep -qx '    7  Second Sound' "$work/info" ||
+      [[ $(grep -c '^    [0-9]*  Init$' "$work/info") != 14 ]]; then
+      cat "$work/info"
+      fail "the bank's programs"
+    fi
+    [[ $("$host" session "$ostrabel" --frames 20000 --fxp "$work/second.fxp") == \
+      $("$host" session "$ostrabel" --frames 20000 Drive=0.9) ]] || fail "the program file's sound"
+    echo "a bank of named program files lists them as its programs"
     ;;
   *) closed_form "$case_name" || fail "no case named $case_name" ;;
 esac

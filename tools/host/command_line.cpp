@@ -11,7 +11,9 @@
 #endif
 
 const char* const kStateOptionsUsage =
-    "  state (applied in this order): --program N, --fxb FILE, --fxp FILE, NAME=VALUE...\n";
+    "  state (applied in this order): --program N, --fxb FILE, --fxp-at N FILE..., --fxp FILE, NAME=VALUE...,\n"
+    "      --name TEXT (--fxp-at loads a program file into program N and comes back to the current one;\n"
+    "      --name renames the current program)\n";
 
 bool ParseSetting(const std::string& text, std::pair<std::string, float>* setting) {
   const std::size_t equals = text.find('=');
@@ -40,6 +42,15 @@ bool TakeStateOption(const std::vector<std::string>& args, std::size_t* i, State
     state->fxp = args[++*i];
   } else if (a == "--fxb" && hasValue) {
     state->fxb = args[++*i];
+  } else if (a == "--fxp-at" && *i + 2 < args.size()) {
+    char* end = nullptr;
+    const long slot = std::strtol(args[*i + 1].c_str(), &end, 10);
+    *ok = !args[*i + 1].empty() && *end == '\0' && slot >= 0;
+    state->slotFxps.emplace_back(static_cast<int>(slot), args[*i + 2]);
+    *i += 2;
+  } else if (a == "--name" && hasValue) {
+    state->rename = true;
+    state->name = args[++*i];
   } else if (a.rfind("--", 0) != 0 && a.find('=') != std::string::npos) {
     std::pair<std::string, float> setting;
     *ok = ParseSetting(a, &setting);
@@ -83,13 +94,37 @@ bool RefuseInstrument(OpenedPlugin& plugin) {
   return false;
 }
 
-bool ApplyState(PluginInstance& plugin, const StateOptions& state) {
-  if (state.program >= 0) {
-    if (state.program >= plugin.Effect()->numPrograms) {
-      Fail("no program " + std::to_string(state.program) + " (the plug-in has " +
-           std::to_string(plugin.Effect()->numPrograms) + ")");
+namespace {
+
+bool HasProgram(PluginInstance& plugin, int program) {
+  if (program < plugin.Effect()->numPrograms) return true;
+  Fail("no program " + std::to_string(program) + " (the plug-in has " + std::to_string(plugin.Effect()->numPrograms) +
+       ")");
+  return false;
+}
+
+// Each file into its program slot, then back to the program that was current.
+bool LoadSlotFiles(PluginInstance& plugin, const std::vector<std::pair<int, std::string>>& slotFxps) {
+  if (slotFxps.empty()) return true;
+  const VstIntPtr current = plugin.Dispatch(effGetProgram);
+  for (const auto& [slot, path] : slotFxps) {
+    if (!HasProgram(plugin, slot)) return false;
+    plugin.Dispatch(effSetProgram, 0, slot);
+    std::string error;
+    if (!LoadProgramFile(plugin, path, &error)) {
+      Fail(error);
       return false;
     }
+  }
+  plugin.Dispatch(effSetProgram, 0, current);
+  return true;
+}
+
+}  // namespace
+
+bool ApplyState(PluginInstance& plugin, const StateOptions& state) {
+  if (state.program >= 0) {
+    if (!HasProgram(plugin, state.program)) return false;
     plugin.Dispatch(effSetProgram, 0, state.program);
   }
   std::string error;
@@ -97,6 +132,7 @@ bool ApplyState(PluginInstance& plugin, const StateOptions& state) {
     Fail(error);
     return false;
   }
+  if (!LoadSlotFiles(plugin, state.slotFxps)) return false;
   if (!state.fxp.empty() && !LoadProgramFile(plugin, state.fxp, &error)) {
     Fail(error);
     return false;
@@ -105,6 +141,10 @@ bool ApplyState(PluginInstance& plugin, const StateOptions& state) {
   if (!ApplyParams(plugin, state.params, &unknown)) {
     Fail("no parameter named " + unknown);
     return false;
+  }
+  if (state.rename) {
+    std::string name = state.name.substr(0, kVstMaxProgNameLen - 1);
+    plugin.Dispatch(effSetProgramName, 0, 0, name.data());
   }
   return true;
 }

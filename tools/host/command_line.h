@@ -19,11 +19,15 @@ struct Command {
 // NAME=VALUE with a normalised value, or On/Off for a switch.
 bool ParseSetting(const std::string& text, std::pair<std::string, float>* setting);
 
-// The plug-in's state before anything runs, applied in this order: program, bank, program file, values.
+// The plug-in's state before anything runs, applied in this order: program, bank, program files into
+// their slots, program file, values, the current program's name.
 struct StateOptions {
   int program = -1;
   std::string fxp, fxb;
+  std::vector<std::pair<int, std::string>> slotFxps;  // --fxp-at N FILE: slot N, the file
   std::vector<std::pair<std::string, float>> params;
+  bool rename = false;
+  std::string name;
 };
 
 // Takes args[*i] (and its value) when it is a state option or NAME=VALUE; *ok false for a bad one.

@@ -41,23 +41,26 @@ void ReportCalls(const TestHost& host, std::ostream& out) {
 }  // namespace
 
 const char* InfoUsage() {
-  return "  ostrabel-host info [--trace] PLUGIN...\n"
-         "      what a host sees: name, vendor, ids, version, parameters, programs, channels, flags;\n"
-         "      --trace also lists every call the plug-in made to the host\n";
+  return "  ostrabel-host info [--trace] PLUGIN... [state]\n"
+         "      what a host sees: name, vendor, ids, version, parameters, programs, channels, flags\n"
+         "      (after setting the given state, such as a bank's programs); --trace also lists every call\n"
+         "      the plug-in made to the host\n";
 }
 
 int Info(const std::vector<std::string>& args) {
   bool trace = false;
+  StateOptions state;
   std::vector<std::string> paths;
-  for (const std::string& a : args) {
-    if (a == "--trace") {
+  bool ok = true;
+  for (std::size_t i = 0; i < args.size() && ok; ++i) {
+    if (args[i] == "--trace") {
       trace = true;
-    } else {
-      paths.push_back(a);
+    } else if (!TakeStateOption(args, &i, &state, &ok)) {
+      paths.push_back(args[i]);
     }
   }
-  if (paths.empty()) {
-    std::cerr << "usage:\n" << InfoUsage();
+  if (!ok || paths.empty()) {
+    std::cerr << "usage:\n" << InfoUsage() << kStateOptionsUsage;
     return 2;
   }
   int status = 0;
@@ -68,6 +71,10 @@ int Info(const std::vector<std::string>& args) {
       continue;
     }
     plugin->Start(44100.0, 512);
+    if (!ApplyState(*plugin, state)) {
+      status = 1;
+      continue;
+    }
     std::cout << path << "\n";
     ReportEntryPoints(plugin.library, std::cout);
     ReportPlugin(*plugin, std::cout);
