@@ -1,6 +1,7 @@
 // The chain evaluated one sample at a time, every stage in turn: the plain
 // form of the sound, kept as the yardstick the block form is timed and
 // checked against. Same arithmetic, same order.
+#include "branch_mix.h"
 #include "fixed_sections.h"
 #include "pedal_chain.h"
 #include "soft_clip.h"
@@ -8,16 +9,17 @@
 double PedalChain::HighGainBranch(double x) {
   double h = biquads.RunSection(kGainHighPass, x);
   double l = biquads.RunSection(kGainLowPass, h);
-  double d = SoftClip((driveAmount * 500.0) * l);
+  double d = SoftClip(highGainDrive * l);
   double f = lowPasses.RunLowPass(kGainAfterClip, d) + 1e-20;
   // Three bands of the same signal.
-  return (biquads.RunSection(kGainHighBand, f) * 2.1) * 1.593 + biquads.RunSection(kGainLowBand, f) * 1.017 +
-         biquads.RunSection(kGainBroadBand, f) * 1.305;
+  const double high = biquads.RunSection(kGainHighBand, f);
+  const double low = biquads.RunSection(kGainLowBand, f);
+  return HighGainOut(high, low, biquads.RunSection(kGainBroadBand, f));
 }
 
 double PedalChain::BlendBranch(double s) {
   double b = biquads.RunSection(kBlendLowPass, s);
-  double h = (b - highPasses.RunLowPass(kBlendBeforeClip, b) + 1e-20) * 32.4;
+  double h = (b - highPasses.RunLowPass(kBlendBeforeClip, b) + 1e-20) * kBlendClipGain;
   double m = b + SoftClip(h);
   double f = lowPasses.RunLowPass(kBlendAfterClip, m) + 1e-20;
   return biquads.RunSection(kBlendShelf, f);
@@ -26,11 +28,10 @@ double PedalChain::BlendBranch(double s) {
 double PedalChain::DoubleClipBranch(double s) {
   double c = lowPasses.RunLowPass(kDoubleClipIn, s) + 1e-20;
   double h = c - highPasses.RunLowPass(kDoubleClipBeforeClip, c) + 1e-20;
-  double d1 = SoftClip((driveAmount * 75.0 + 3.0) * h);
+  double d1 = SoftClip(doubleClipGain * h);
   double d2 = SoftClip(d1);
-  double m = lowPasses.RunLowPass(kDoubleClipOut, d2) + 1e-20;
-  double k = d2 - highPasses.RunLowPass(kDoubleClipOutHigh, d2) + 1e-20;
-  return (k * (-0.07) + m) * 0.6;
+  const double low = lowPasses.RunLowPass(kDoubleClipOut, d2);
+  return DoubleClipOut(d2, low, highPasses.RunLowPass(kDoubleClipOutHigh, d2));
 }
 
 double PedalChain::ToneStack(double y) {
@@ -53,6 +54,8 @@ void PedalChain::ProcessBlockPerSample(const double* const* inputs, double* cons
   const double* in1 = inputs[1];
   double* out0 = outputs[0];
   double* out1 = outputs[1];
+  highGainDrive = HighGainDrive(driveAmount);
+  doubleClipGain = DoubleClipGain(driveAmount);
   int noiseIndex = 0;
   for (int i = 0; i < frameCount; ++i) {
     double x = (in1[i] + in0[i]) + noiseTable[noiseIndex];
@@ -62,7 +65,7 @@ void PedalChain::ProcessBlockPerSample(const double* const* inputs, double* cons
     double a = HighGainBranch(x);
     double b = BlendBranch(s);
     double c = DoubleClipBranch(s);
-    double y = ((b + a) + c) * levelGain;
+    double y = LevelledSum(b, a, c, levelGain);
     y = CabinetCascade(ToneStack(y));
     out1[i] = y;
     out0[i] = y;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "biquad_pair.h"
+#include "branch_mix.h"
 #include "cascade_wavefront.h"
 #include "fixed_sections.h"
 #include "pedal_chain.h"
@@ -106,7 +107,7 @@ struct MixLoop {
   BiquadPair shelfPair, bandPair;  // (blend shelf, high band), (low band, broad band)
   OnePole blendHigh;
   OnePolePair afterClip;  // (blend, high gain)
-  __m128d clipGains;      // (32.4, the high-gain drive)
+  __m128d clipGains;      // (kBlendClipGain, the high-gain drive)
   int n;
   const double* bl;
   double *clipIn, *f, *blendOut, *highBand, *lowBand, *broadBand;
@@ -148,18 +149,11 @@ struct MixLoop {
 // more, from the buffers' spare end, which nothing reads.
 void PedalChain::LevelPass(int n) {
   ChunkScratch& scratch = Scratch();
-  const __m128d offset = _mm_set1_pd(1e-20), level = _mm_set1_pd(levelGain);
   auto load = [](const double* buffer, int m) { return _mm_load_pd(&buffer[m]); };
-  auto mul = [](__m128d a, double b) { return _mm_mul_pd(a, _mm_set1_pd(b)); };
   for (int m = 0; m < n; m += 2) {
-    const __m128d d2 = load(scratch.d2, m);
-    const __m128d mid = _mm_add_pd(load(scratch.doubleLow, m), offset);
-    const __m128d k = _mm_add_pd(_mm_sub_pd(d2, load(scratch.doubleHighLow, m)), offset);
-    const __m128d c = mul(_mm_add_pd(mul(k, -0.07), mid), 0.6);
-    const __m128d a =
-        _mm_add_pd(_mm_add_pd(mul(mul(load(scratch.highBand, m), 2.1), 1.593), mul(load(scratch.lowBand, m), 1.017)),
-                   mul(load(scratch.broadBand, m), 1.305));
-    _mm_store_pd(&scratch.y[m], _mm_mul_pd(_mm_add_pd(_mm_add_pd(load(scratch.blendOut, m), a), c), level));
+    const __m128d c = DoubleClipOut(load(scratch.d2, m), load(scratch.doubleLow, m), load(scratch.doubleHighLow, m));
+    const __m128d a = HighGainOut(load(scratch.highBand, m), load(scratch.lowBand, m), load(scratch.broadBand, m));
+    _mm_store_pd(&scratch.y[m], LevelledSum(load(scratch.blendOut, m), a, c, levelGain));
   }
 }
 
@@ -193,7 +187,7 @@ void PedalChain::RunMixLoop(int n) {
   loop.bandPair.Load(biquads, kGainLowBand, kGainBroadBand, scratch.coefficients[1]);
   loop.blendHigh.Load(highPasses, kBlendBeforeClip);
   loop.afterClip.Load(lowPasses, kBlendAfterClip, lowPasses, kGainAfterClip);
-  loop.clipGains = _mm_set_pd(highGainDrive, 32.4);
+  loop.clipGains = _mm_set_pd(highGainDrive, kBlendClipGain);
   loop.n = n;
   loop.bl = scratch.bl, loop.clipIn = MixClipIn(), loop.f = scratch.f;
   loop.blendOut = scratch.blendOut, loop.highBand = scratch.highBand;
@@ -255,8 +249,8 @@ void PedalChain::ProcessBlock(const double* const* inputs, double* const* output
   const double* in1 = inputs[1];
   double* out0 = outputs[0];
   double* out1 = outputs[1];
-  highGainDrive = driveAmount * 500.0;
-  doubleClipGain = driveAmount * 75.0 + 3.0;
+  highGainDrive = HighGainDrive(driveAmount);
+  doubleClipGain = DoubleClipGain(driveAmount);
   int noiseIndex = 0;
   // A chunk's inputs are all read before its outputs are written, so
   // in-place buffers work here too.
