@@ -3,10 +3,11 @@
 // them two samples at a time, then the tone stack and cabinet cascade as two
 // wavefronts in tandem (tandem_wavefronts.h). Loops and stages hand samples
 // on through the chunk buffers; within a skewed loop the state stays in
-// registers, sections and clippers two to an SSE2 register. Every section,
-// one-pole and clipper sees its samples in order with the per-sample form's
-// arithmetic, so the output is bit for bit the same for any block size. No
-// maths library, no allocation, no locking.
+// registers, sections and clippers two to an SSE2 register, and each stage is
+// written once, for its first and last steps as for the ones between. Every
+// section, one-pole and clipper runs the per-sample form's kernel on its
+// samples in order, so the output is bit for bit the same for any block size.
+// No maths library, no allocation, no locking.
 #include <algorithm>
 
 #include "biquad_pair.h"
