@@ -60,7 +60,8 @@ struct SplitLoop {
   const double* x;
   double *sh, *bl, *clipIn, *d1, *d2, *doubleLow, *doubleHighLow;
 
-  // A section pair's slot of the latest memories turns with its sample.
+  // A section pair runs with slot (its sample) % 2 holding the latest
+  // memories: kParity on sample t, the other slot on t - 1.
   template <int kParity, bool kEdge>
   void Step(int t) {
     auto inside = [this](int m) { return !kEdge || (m >= 0 && m < n); };
