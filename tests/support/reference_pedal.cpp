@@ -2,34 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
+
+#include "fixed_sections.h"
 
 namespace {
 
 constexpr int kNoiseEntries = 44100;
-
-struct CabinetSection {
-  bool shelf;
-  double K, c, x;
-};
-
-// Sections 11..25 in processing order.
-constexpr CabinetSection kCabinet[15] = {
-    {true, 59690.26041820607, 0, -0.525},
-    {false, 628.3185307179587, 0.34657359027997264, 0.18},
-    {false, 45553.093477052, 0.34657359027997264, 0.135},
-    {false, 4712.38898038469, 0.34657359027997264, -0.15},
-    {false, 8796.45943005142, 0.17328679513998632, -0.1425},
-    {false, 34557.51918948772, 0.06931471805599453, 0.27},
-    {false, 37133.62516543135, 0.03465735902799726, -0.72},
-    {false, 20734.511513692636, 0.5545177444479562, 0.6525},
-    {false, 27017.69682087222, 0.06931471805599453, 0.18},
-    {true, 47123.8898038469, 0, -0.7425},
-    {false, 2513.2741228718346, 0.34657359027997264, -0.105},
-    {false, 10367.255756846318, 0.1039720770839918, 0.0975},
-    {false, 43982.2971502571, 0.34657359027997264, 0.21},
-    {false, 54663.7121724624, 0.03465735902799726, -0.7125},
-    {true, 63460.17160251382, 0, -0.36},
-};
 
 std::uint32_t NextSeed(std::uint32_t s) {
   return s * 1234567u + 890123u;
@@ -54,29 +33,22 @@ double ReferencePedal::OnePole::Run(double x) {
 ReferencePedal::ReferencePedal(const ReferenceSettings& settings, std::uint32_t seed)
     : rate_(settings.sampleRate), noise_(kNoiseEntries) {
   RefillNoise(seed);
-  LowPass(inputLowPass_, 4084.070449666731, 0.48520302639196167);
-  LowPass(blendLowPass_, 12566.370614359172, 0.48520302639196167);
-  HighShelf(blendShelf_, 19477.874452256718, 0.3);
-  HighPass(gainHighPass_, 4586.725274241098, 0.48520302639196167);
-  LowPass(gainLowPass_, 4084.070449666731, 0.48520302639196167);
-  LowPass(bandLow400_, 2513.2741228718346, 0.26166306066137934);
-  HighPass(bandHigh9700_, 60946.897479641986, 0.19234834260538483);
-  LowPass(bandLow7500_, 47123.8898038469, 0.5198603854199589);
-  for (int i = 0; i < 15; ++i) {
-    const CabinetSection& s = kCabinet[i];
-    if (s.shelf) {
-      HighShelf(cabinet_[i], s.K, s.x);
-    } else {
-      Peak(cabinet_[i], s.K, s.c, s.x);
-    }
-  }
-  Pole(blendAfterClip_, 4545.451220171853);
-  Pole(doubleIn_, 12566.370614359172);
-  Pole(doubleOut_, 16964.600329384884);
-  Pole(gainAfterClip_, 40840.70449666731);
-  Pole(blendBeforeClip_, 4526.934538081286);
-  Pole(doubleBeforeClip_, 4526.934538081286);
-  Pole(doubleOutHigh_, 4545.451220171853);
+  Design(inputLowPass_, kSectionDesigns[kInputLowPass]);
+  Design(blendLowPass_, kSectionDesigns[kBlendLowPass]);
+  Design(blendShelf_, kSectionDesigns[kBlendShelf]);
+  Design(gainHighPass_, kSectionDesigns[kGainHighPass]);
+  Design(gainLowPass_, kSectionDesigns[kGainLowPass]);
+  Design(bandLow400_, kSectionDesigns[kGainLowBand]);
+  Design(bandHigh9700_, kSectionDesigns[kGainHighBand]);
+  Design(bandLow7500_, kSectionDesigns[kGainBroadBand]);
+  for (int i = 0; i < kCabinetSections; ++i) Design(cabinet_[i], kSectionDesigns[kCabinetFirst + i]);
+  Pole(blendAfterClip_, kLowPassPoleHz[kBlendAfterClip]);
+  Pole(doubleIn_, kLowPassPoleHz[kDoubleClipIn]);
+  Pole(doubleOut_, kLowPassPoleHz[kDoubleClipOut]);
+  Pole(gainAfterClip_, kLowPassPoleHz[kGainAfterClip]);
+  Pole(blendBeforeClip_, kHighPassPoleHz[kBlendBeforeClip]);
+  Pole(doubleBeforeClip_, kHighPassPoleHz[kDoubleClipBeforeClip]);
+  Pole(doubleOutHigh_, kHighPassPoleHz[kDoubleClipOutHigh]);
   SetParameter(0, settings.level);
   SetParameter(1, settings.drive);
   SetParameter(2, settings.low);
@@ -96,13 +68,13 @@ void ReferencePedal::SetParameter(int index, double v) {
       drive_ = v;
       break;
     case 2:
-      Peak(toneLow_, 1256.6370614359173, 0.6931471805599453, (v * 40.0 - 10.0) / 40.0);
+      Tone(toneLow_, kSectionDesigns[kToneLow], v);
       break;
     case 3:
-      Peak(toneMid_, 7539.822368615503, 1.0397207708399179, (v * 36.0 - 18.0) / 40.0);
+      Tone(toneMid_, kSectionDesigns[kToneMid], v);
       break;
     case 4:
-      Peak(toneHigh_, 37699.11184307752, 1.0397207708399179, (v * 36.0 - 18.0) / 40.0);
+      Tone(toneHigh_, kSectionDesigns[kToneHigh], v);
       break;
     case 5: {
       double n = std::trunc(v);
@@ -147,42 +119,50 @@ void ReferencePedal::SetBiquad(Biquad& s, double b0, double b1, double b2, doubl
   }
 }
 
-void ReferencePedal::LowPass(Biquad& s, double K, double c) const {
-  double w = K / rate_, sn = std::sin(w), cs = std::cos(w);
-  double alpha = sn * std::sinh(c * w / sn);
-  double a0 = 1 + alpha;
-  SetBiquad(s, (1 - cs) * 0.5 / a0, (1 - cs) / a0, (1 - cs) * 0.5 / a0, -2 * cs / a0, (1 - alpha) / a0, 0.0);
+void ReferencePedal::Design(Biquad& s, const SectionDesign& d) const {
+  Design(s, d, d.gain.exponent);
 }
 
-void ReferencePedal::HighPass(Biquad& s, double K, double c) const {
-  double w = K / rate_, sn = std::sin(w), cs = std::cos(w);
-  double alpha = sn * std::sinh(c * w / sn);
-  double a0 = 1 + alpha;
-  SetBiquad(s, (1 + cs) * 0.5 / a0, -(1 + cs) / a0, (1 + cs) * 0.5 / a0, -2 * cs / a0, (1 - alpha) / a0, 0.0);
+// A tone section's knob sets its gain, in dB, between the ends the table gives.
+void ReferencePedal::Tone(Biquad& s, const SectionDesign& d, double knob) const {
+  Design(s, d, (d.knobLowestDb + knob * (d.knobHighestDb - d.knobLowestDb)) / 40.0);
 }
 
-void ReferencePedal::Peak(Biquad& s, double K, double c, double x) const {
-  double w = K / rate_, sn = std::sin(w), cs = std::cos(w);
-  double alpha = sn * std::sinh(c * w / sn);
+void ReferencePedal::Design(Biquad& s, const SectionDesign& d, double x) const {
+  double w = 2 * std::numbers::pi * d.hz / rate_, sn = std::sin(w), cs = std::cos(w);
+  double alpha = sn * std::sinh(std::numbers::ln2 / 2 * d.octaves * w / sn);
   double A = std::pow(10.0, x);
-  double a0 = 1 + alpha / A;
-  SetBiquad(s, (1 + alpha * A) / a0, -2 * cs / a0, (1 - alpha * A) / a0, -2 * cs / a0, (1 - alpha / A) / a0, A * A);
+  switch (d.type) {
+    case SectionType::LowPass: {
+      double a0 = 1 + alpha;
+      SetBiquad(s, (1 - cs) * 0.5 / a0, (1 - cs) / a0, (1 - cs) * 0.5 / a0, -2 * cs / a0, (1 - alpha) / a0, 0.0);
+      break;
+    }
+    case SectionType::HighPass: {
+      double a0 = 1 + alpha;
+      SetBiquad(s, (1 + cs) * 0.5 / a0, -(1 + cs) / a0, (1 + cs) * 0.5 / a0, -2 * cs / a0, (1 - alpha) / a0, 0.0);
+      break;
+    }
+    case SectionType::Peak: {
+      double a0 = 1 + alpha / A;
+      SetBiquad(s, (1 + alpha * A) / a0, -2 * cs / a0, (1 - alpha * A) / a0, -2 * cs / a0, (1 - alpha / A) / a0, A * A);
+      break;
+    }
+    case SectionType::HighShelf: {
+      // Beyond half the rate the shelf is designed at its alias frequency (the
+      // plain formula would put its poles outside the unit circle).
+      double q = std::sqrt(A + A) * std::fabs(sn);
+      double a0 = (A + 1) - (A - 1) * cs + q;
+      SetBiquad(s, A * ((A + 1) + (A - 1) * cs + q) / a0, -2 * A * ((A - 1) + (A + 1) * cs) / a0,
+                A * ((A + 1) + (A - 1) * cs - q) / a0, 2 * ((A - 1) - (A + 1) * cs) / a0,
+                ((A + 1) - (A - 1) * cs - q) / a0, cs > 0 ? A * A : 1.0);
+      break;
+    }
+  }
 }
 
-void ReferencePedal::HighShelf(Biquad& s, double K, double x) const {
-  double w = K / rate_, sn = std::sin(w), cs = std::cos(w);
-  double A = std::pow(10.0, x);
-  // Beyond half the rate the shelf is designed at its alias frequency (the
-  // plain formula would put its poles outside the unit circle).
-  double q = std::sqrt(A + A) * std::fabs(sn);
-  double a0 = (A + 1) - (A - 1) * cs + q;
-  SetBiquad(s, A * ((A + 1) + (A - 1) * cs + q) / a0, -2 * A * ((A - 1) + (A + 1) * cs) / a0,
-            A * ((A + 1) + (A - 1) * cs - q) / a0, 2 * ((A - 1) - (A + 1) * cs) / a0, ((A + 1) - (A - 1) * cs - q) / a0,
-            cs > 0 ? A * A : 1.0);
-}
-
-void ReferencePedal::Pole(OnePole& s, double K) const {
-  double p = std::exp(-K / rate_);
+void ReferencePedal::Pole(OnePole& s, double hz) const {
+  double p = std::exp(-2 * std::numbers::pi * hz / rate_);
   s.g = 1 - p;
   s.m = -p;
 }

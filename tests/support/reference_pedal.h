@@ -1,10 +1,13 @@
 // A second, deliberately plain implementation of the pedal's sound and its
-// coefficient design: one struct per section, the C library's maths, no
-// code shared with src/ostrabel/dsp. Tests hold the plug-in against it.
+// coefficient design: one struct per section, the C library's maths. It
+// shares only the filter table (fixed_sections.h: Hz, octaves, dB) with
+// src/ostrabel/dsp, no code. Tests hold the plug-in against it.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "fixed_sections.h"
 
 struct ReferenceSettings {
   double sampleRate = 44100.0;
@@ -49,11 +52,10 @@ class ReferencePedal {
   };
 
   static void SetBiquad(Biquad& s, double b0, double b1, double b2, double a1, double a2, double fallbackGain);
-  void LowPass(Biquad& s, double hz2pi, double c) const;
-  void HighPass(Biquad& s, double hz2pi, double c) const;
-  void Peak(Biquad& s, double hz2pi, double c, double x) const;
-  void HighShelf(Biquad& s, double hz2pi, double x) const;
-  void Pole(OnePole& s, double hz2pi) const;
+  void Design(Biquad& s, const SectionDesign& d) const;
+  void Design(Biquad& s, const SectionDesign& d, double x) const;
+  void Tone(Biquad& s, const SectionDesign& d, double knob) const;
+  void Pole(OnePole& s, double hz) const;
   double Clip(double c) const;
   double Sample(double x);
 

@@ -4,6 +4,15 @@
 
 #include "magnitude_beyond.h"
 
+// One step of a second-order section, direct form I, summed left to right:
+// the section kernel. V is double for one section, or __m128d for two side by
+// side in an SSE2 register (BiquadPair, CascadeWavefront), where each lane
+// then does exactly the scalar arithmetic.
+template <class V>
+inline V SectionStep(V b0, V b1, V b2, V a1, V a2, V in, V x1, V x2, V y1, V y2) {
+  return b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+}
+
 struct BiquadBank {
   static constexpr int kSections = 32;
 
@@ -20,7 +29,7 @@ struct BiquadBank {
   // Direct form I. The memory keeps y; callers get y + 1e-20 so that no
   // value handed on can decay into the denormal range.
   double RunSection(int k, double x) {
-    double y = b0[k] * x + b1[k] * x1[k] + b2[k] * x2[k] - a1[k] * y1[k] - a2[k] * y2[k];
+    double y = SectionStep(b0[k], b1[k], b2[k], a1[k], a2[k], x, x1[k], x2[k], y1[k], y2[k]);
     x2[k] = x1[k];
     x1[k] = x;
     y2[k] = y1[k];
@@ -35,7 +44,7 @@ struct BiquadBank {
     double mx1 = x1[k], mx2 = x2[k], my1 = y1[k], my2 = y2[k];
     for (int i = 0; i < n; ++i) {
       const double x = io[i];
-      const double y = nb0 * x + nb1 * mx1 + nb2 * mx2 - na1 * my1 - na2 * my2;
+      const double y = SectionStep(nb0, nb1, nb2, na1, na2, x, mx1, mx2, my1, my2);
       mx2 = mx1;
       mx1 = x;
       my2 = my1;

@@ -1,7 +1,7 @@
 // Two sections of a BiquadBank side by side in one SSE2 register: lane 0 is
-// section lo, lane 1 section hi. Each lane performs exactly the operations of
-// BiquadBank::RunSection in the same order, so its results are bit for bit
-// those of the scalar section. State is loaded once before a run of samples
+// section lo, lane 1 section hi. Both lanes run the section kernel
+// (SectionStep) that BiquadBank::RunSection runs, so their results are bit for
+// bit those of the scalar section. State is loaded once before a run of samples
 // and stored back after it.
 #pragma once
 
@@ -45,6 +45,7 @@ struct BiquadPair {
   // The last two inputs and outputs. Slot kNewest holds the latest; a run
   // overwrites the other slot, so that two runs in turn need no copying.
   __m128d x[2], y[2];
+  int lo, hi;  // the sections in the bank
 
   static __m128d Gather(const double* bank, int lo, int hi) { return _mm_set_pd(bank[hi], bank[lo]); }
   static void Scatter(__m128d v, double* bank, int lo, int hi) {
@@ -52,8 +53,10 @@ struct BiquadPair {
     _mm_storeh_pd(&bank[hi], v);
   }
 
-  // Loads with slot 0 as the latest; the coefficients go to the given place.
-  void Load(const BiquadBank& bank, int lo, int hi, PairCoefficients& coefficients) {
+  // Loads sections lo and hi with slot 0 as the latest; the coefficients go
+  // to the given place.
+  void Load(const BiquadBank& bank, int loSection, int hiSection, PairCoefficients& coefficients) {
+    lo = loSection, hi = hiSection;
     coefficients.Gather(bank, lo, hi);
     c = &coefficients;
     x[0] = Gather(bank.x1, lo, hi);
@@ -62,57 +65,48 @@ struct BiquadPair {
     y[1] = Gather(bank.y2, lo, hi);
   }
 
-  // Stores with slot kNewest as the latest.
-  template <int kNewest = 0>
-  void Store(BiquadBank& bank, int lo, int hi) const {
-    Scatter(x[kNewest], bank.x1, lo, hi);
-    Scatter(x[1 - kNewest], bank.x2, lo, hi);
-    Scatter(y[kNewest], bank.y1, lo, hi);
-    Scatter(y[1 - kNewest], bank.y2, lo, hi);
+  // Stores back with slot newest as the latest.
+  void Store(BiquadBank& bank, int newest) const {
+    Scatter(x[newest], bank.x1, lo, hi);
+    Scatter(x[1 - newest], bank.x2, lo, hi);
+    Scatter(y[newest], bank.y1, lo, hi);
+    Scatter(y[1 - newest], bank.y2, lo, hi);
   }
 
-  // y = b0 in + b1 x1 + b2 x2 - a1 y1 - a2 y2, summed left to right, with
-  // x1, y1 in slot kNewest; in and y then take the other slot.
+  // The section kernel on both lanes, with x1, y1 in slot kNewest; in and
+  // y then take the other slot.
   template <int kNewest>
   __m128d Run(__m128d in) {
     constexpr int kOlder = 1 - kNewest;
-    __m128d out = _mm_add_pd(_mm_mul_pd(_mm_load_pd(c->b0), in), _mm_mul_pd(_mm_load_pd(c->b1), x[kNewest]));
-    out = _mm_add_pd(out, _mm_mul_pd(_mm_load_pd(c->b2), x[kOlder]));
-    out = _mm_sub_pd(out, _mm_mul_pd(_mm_load_pd(c->a1), y[kNewest]));
-    out = _mm_sub_pd(out, _mm_mul_pd(_mm_load_pd(c->a2), y[kOlder]));
+    const __m128d out = SectionStep(_mm_load_pd(c->b0), _mm_load_pd(c->b1), _mm_load_pd(c->b2), _mm_load_pd(c->a1),
+                                    _mm_load_pd(c->a2), in, x[kNewest], x[kOlder], y[kNewest], y[kOlder]);
     x[kOlder] = in;
     y[kOlder] = out;
     return _mm_add_pd(out, _mm_set1_pd(1e-20));
   }
-
-  void SwapSlots() {
-    __m128d t = x[0];
-    x[0] = x[1];
-    x[1] = t;
-    t = y[0];
-    y[0] = y[1];
-    y[1] = t;
-  }
 };
 
 // Two one-pole sections side by side, each possibly from a different bank,
-// with OnePoleBank::RunLowPass's arithmetic in each lane.
+// running the one-pole kernel of OnePoleBank::RunLowPass in each lane.
 struct OnePolePair {
   __m128d g, m, y;
+  OnePoleBank *loBank, *hiBank;
+  int lo, hi;
 
-  void Load(const OnePoleBank& loBank, int lo, const OnePoleBank& hiBank, int hi) {
-    g = _mm_set_pd(hiBank.g[hi], loBank.g[lo]);
-    m = _mm_set_pd(hiBank.m[hi], loBank.m[lo]);
-    y = _mm_set_pd(hiBank.y[hi], loBank.y[lo]);
+  void Load(OnePoleBank& loFrom, int loSection, OnePoleBank& hiFrom, int hiSection) {
+    loBank = &loFrom, hiBank = &hiFrom, lo = loSection, hi = hiSection;
+    g = _mm_set_pd(hiBank->g[hi], loBank->g[lo]);
+    m = _mm_set_pd(hiBank->m[hi], loBank->m[lo]);
+    y = _mm_set_pd(hiBank->y[hi], loBank->y[lo]);
   }
 
-  void Store(OnePoleBank& loBank, int lo, OnePoleBank& hiBank, int hi) const {
-    _mm_storel_pd(&loBank.y[lo], y);
-    _mm_storeh_pd(&hiBank.y[hi], y);
+  void Store() const {
+    _mm_storel_pd(&loBank->y[lo], y);
+    _mm_storeh_pd(&hiBank->y[hi], y);
   }
 
   __m128d Run(__m128d x) {
-    y = _mm_sub_pd(_mm_mul_pd(g, x), _mm_mul_pd(m, y));
+    y = OnePoleStep(g, m, x, y);
     return y;
   }
 };

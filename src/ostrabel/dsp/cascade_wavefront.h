@@ -7,8 +7,8 @@
 // The first and last kSteps steps, where part of the wavefront lies outside
 // the buffer, are triangles of work that run section by section in scalar
 // code (RampUp, RampDown); the steps in between run the pairs. Every section
-// sees its samples in order with RunSection's arithmetic, so the result is
-// bit for bit that of running the sections one after another.
+// runs the section kernel (SectionStep) on its samples in order, so the
+// result is bit for bit that of running the sections one after another.
 #pragma once
 
 #include <emmintrin.h>
@@ -155,10 +155,8 @@ class CascadeWavefront {
     PairHistory& s = h[p];
     const __m128d in = p == 0 ? first : out.v[p - 1];
     s.x[kSlot] = in;
-    __m128d acc = _mm_add_pd(_mm_mul_pd(_mm_load_pd(k.b0), in), _mm_mul_pd(_mm_load_pd(k.b1), s.x[kLast]));
-    acc = _mm_add_pd(acc, _mm_mul_pd(_mm_load_pd(k.b2), s.x[kOldest]));
-    acc = _mm_sub_pd(acc, _mm_mul_pd(_mm_load_pd(k.a1), s.y[kLast]));
-    acc = _mm_sub_pd(acc, _mm_mul_pd(_mm_load_pd(k.a2), s.y[kOldest]));
+    const __m128d acc = SectionStep(_mm_load_pd(k.b0), _mm_load_pd(k.b1), _mm_load_pd(k.b2), _mm_load_pd(k.a1),
+                                    _mm_load_pd(k.a2), in, s.x[kLast], s.x[kOldest], s.y[kLast], s.y[kOldest]);
     s.y[kSlot] = acc;
     out.v[p] = _mm_add_pd(acc, _mm_set1_pd(1e-20));
     if constexpr (p + 1 == kPairs) _mm_storeh_pd(&io[t - kSteps], out.v[p]);

@@ -4,6 +4,13 @@
 
 #include "magnitude_beyond.h"
 
+// One step of a one-pole: the kernel, for one (V = double) or two side by
+// side (V = __m128d, OnePolePair).
+template <class V>
+inline V OnePoleStep(V g, V m, V x, V y) {
+  return g * x - m * y;
+}
+
 struct OnePoleBank {
   static constexpr int kSections = 8;
 
@@ -12,7 +19,7 @@ struct OnePoleBank {
   double y[kSections] = {};
 
   double RunLowPass(int k, double x) {
-    double out = g[k] * x - m[k] * y[k];
+    double out = OnePoleStep(g[k], m[k], x, y[k]);
     y[k] = out;
     return out;
   }

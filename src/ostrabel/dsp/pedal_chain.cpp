@@ -32,7 +32,7 @@ std::optional<double> PedalChain::HandleParamChange(int paramIndex, double value
     case MidParam:
     case HighParam:
       toneValues[paramIndex - LowParam] = value;
-      DesignSection(kLowToneSection + paramIndex - LowParam);
+      DesignSection(kToneLow + paramIndex - LowParam);
       break;
     case EffectParam:
       // The value truncated toward zero; 0 and 1 switch, anything else
@@ -59,29 +59,15 @@ void PedalChain::ClearFilters() {
 }
 
 void PedalChain::DesignSection(int k) {
-  const FixedSection& s = kFixedSections[k];
-  bool tone = k >= kLowToneSection && k < kLowToneSection + 3;
-  double x = tone ? ToneGainExponent(k, toneValues[k - kLowToneSection]) : s.x;
-  switch (s.type) {
-    case SectionType::LowPass:
-      DesignLowPass(biquads, k, s.K, s.c, workRate);
-      break;
-    case SectionType::HighPass:
-      DesignHighPass(biquads, k, s.K, s.c, workRate);
-      break;
-    case SectionType::Peak:
-      DesignPeak(biquads, k, s.K, s.c, x, workRate);
-      break;
-    case SectionType::HighShelf:
-      DesignHighShelf(biquads, k, s.K, x, workRate);
-      break;
-  }
+  const SectionDesign& design = kSectionDesigns[k];
+  const double x = design.FollowsKnob() ? ToneGainExponent(design, toneValues[k - kToneLow]) : design.gain.exponent;
+  ::DesignSection(biquads, k, design, x, workRate);
 }
 
 void PedalChain::DesignFixedFilters() {
-  for (int k = 0; k < kDesignedSections; ++k) DesignSection(k);
-  for (int k = 0; k < 4; ++k) DesignOnePole(lowPasses, k, kLowPassK[k], workRate);
-  for (int k = 0; k < 3; ++k) DesignOnePole(highPasses, k, kHighPassK[k], workRate);
+  for (int k = 0; k < kSectionCount; ++k) DesignSection(k);
+  for (int k = 0; k < kLowPassPoles; ++k) DesignOnePole(lowPasses, k, kLowPassPoleHz[k], workRate);
+  for (int k = 0; k < kHighPassPoles; ++k) DesignOnePole(highPasses, k, kHighPassPoleHz[k], workRate);
 }
 
 void PedalChain::ClearMemoriesIfJunk() {

@@ -10,6 +10,7 @@
 
 #include "biquad_bank.h"
 #include "biquad_pair.h"
+#include "fixed_sections.h"
 #include "noise_table.h"
 #include "one_pole_bank.h"
 
@@ -69,6 +70,11 @@ class PedalChain {
   static constexpr double kMemoryBound = 1e12;
   void ClearMemoriesIfJunk();
 
+  // The tone stack and the cabinet, one cascade of sections from kToneLow
+  // on, run by the block form as two wavefronts of section pairs.
+  static constexpr int kCascadeHeadPairs = 4, kCascadeTailPairs = 5;
+  static_assert(2 * (kCascadeHeadPairs + kCascadeTailPairs) == kSectionCount - kToneLow);
+
   // Working buffers of the block form, one chunk long; pairs hold two
   // signals of the same sample side by side.
   struct ChunkScratch {
@@ -83,12 +89,13 @@ class PedalChain {
     alignas(16) double doubleLow[kFrames];      // double-clip branch: its low-pass and the
     alignas(16) double doubleHighLow[kFrames];  // low-pass its high-pass subtracts
     alignas(16) double blendOut[kFrames];       // blend branch
-    alignas(16) double band9700[kFrames];       // high-gain branch: its three bands
-    alignas(16) double band400[kFrames];
-    alignas(16) double band7500[kFrames];
-    alignas(16) double y[kFrames];     // after the level, then after the cascade
-    PairCoefficients coefficients[9];  // of the section pairs in the loop at work
-    PairHistory histories[9];          // of the wavefront's pairs
+    alignas(16) double highBand[kFrames];       // high-gain branch: its three bands
+    alignas(16) double lowBand[kFrames];
+    alignas(16) double broadBand[kFrames];
+    alignas(16) double y[kFrames];  // after the level, then after the cascade
+    // Of the section pairs in the loop at work, and of the wavefronts' pairs.
+    PairCoefficients coefficients[kCascadeHeadPairs + kCascadeTailPairs];
+    PairHistory histories[kCascadeHeadPairs + kCascadeTailPairs];
   };
 
   // The clippers' inputs of the second loop (blend, high gain) take the
@@ -98,14 +105,6 @@ class PedalChain {
   void ProcessChunk(const double* in0, const double* in1, double* out0, double* out1, int n, int& noiseIndex);
   void RunSplitLoop(int n);
   void RunMixLoop(int n);
-  void InputStage(int m);
-  void SplitStage(int m);
-  void FirstClipStage(int m);
-  void SecondClipStage(int m);
-  void DoubleClipTailStage(int m);
-  void ClipInputStage(int m);
-  void ClipStage(int m);
-  void BandsStage(int m);
   void LevelPass(int n);
 
   double HighGainBranch(double x);
@@ -129,7 +128,7 @@ class PedalChain {
   // A host's heap may place the instance at any 8-byte boundary (a 32-bit
   // one does), so the working buffers, which the SSE2 loops address as
   // 16-byte units, start at the first 16-byte boundary of their storage.
-  alignas(8) unsigned char scratchStorage[sizeof(ChunkScratch) + 15];
+  alignas(8) unsigned char scratchStorage[sizeof(ChunkScratch) + 15] = {};
   ChunkScratch& Scratch() {
     const std::uintptr_t aligned = (reinterpret_cast<std::uintptr_t>(scratchStorage) + 15) & ~std::uintptr_t{15};
     return *std::launder(reinterpret_cast<ChunkScratch*>(aligned));

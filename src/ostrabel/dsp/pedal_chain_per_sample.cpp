@@ -1,44 +1,47 @@
 // The chain evaluated one sample at a time, every stage in turn: the plain
 // form of the sound, kept as the yardstick the block form is timed and
 // checked against. Same arithmetic, same order.
+#include "branch_mix.h"
+#include "fixed_sections.h"
 #include "pedal_chain.h"
 #include "soft_clip.h"
 
 double PedalChain::HighGainBranch(double x) {
-  double h = biquads.RunSection(3, x);
-  double l = biquads.RunSection(4, h);
-  double d = SoftClip((driveAmount * 500.0) * l);
-  double f = lowPasses.RunLowPass(3, d) + 1e-20;
-  // Three bands of the same signal: 9700 Hz high-pass, 400 Hz and 7500 Hz low-pass.
-  return (biquads.RunSection(6, f) * 2.1) * 1.593 + biquads.RunSection(5, f) * 1.017 + biquads.RunSection(7, f) * 1.305;
+  double h = biquads.RunSection(kGainHighPass, x);
+  double l = biquads.RunSection(kGainLowPass, h);
+  double d = SoftClip(highGainDrive * l);
+  double f = lowPasses.RunLowPass(kGainAfterClip, d) + 1e-20;
+  // Three bands of the same signal.
+  const double high = biquads.RunSection(kGainHighBand, f);
+  const double low = biquads.RunSection(kGainLowBand, f);
+  return HighGainOut(high, low, biquads.RunSection(kGainBroadBand, f));
 }
 
 double PedalChain::BlendBranch(double s) {
-  double b = biquads.RunSection(1, s);
-  double h = (b - highPasses.RunLowPass(0, b) + 1e-20) * 32.4;
+  double b = biquads.RunSection(kBlendLowPass, s);
+  double h = (b - highPasses.RunLowPass(kBlendBeforeClip, b) + 1e-20) * kBlendClipGain;
   double m = b + SoftClip(h);
-  double f = lowPasses.RunLowPass(0, m) + 1e-20;
-  return biquads.RunSection(2, f);
+  double f = lowPasses.RunLowPass(kBlendAfterClip, m) + 1e-20;
+  return biquads.RunSection(kBlendShelf, f);
 }
 
 double PedalChain::DoubleClipBranch(double s) {
-  double c = lowPasses.RunLowPass(1, s) + 1e-20;
-  double h = c - highPasses.RunLowPass(1, c) + 1e-20;
-  double d1 = SoftClip((driveAmount * 75.0 + 3.0) * h);
+  double c = lowPasses.RunLowPass(kDoubleClipIn, s) + 1e-20;
+  double h = c - highPasses.RunLowPass(kDoubleClipBeforeClip, c) + 1e-20;
+  double d1 = SoftClip(doubleClipGain * h);
   double d2 = SoftClip(d1);
-  double m = lowPasses.RunLowPass(2, d2) + 1e-20;
-  double k = d2 - highPasses.RunLowPass(2, d2) + 1e-20;
-  return (k * (-0.07) + m) * 0.6;
+  const double low = lowPasses.RunLowPass(kDoubleClipOut, d2);
+  return DoubleClipOut(d2, low, highPasses.RunLowPass(kDoubleClipOutHigh, d2));
 }
 
 double PedalChain::ToneStack(double y) {
-  y = biquads.RunSection(8, y);
-  y = biquads.RunSection(9, y);
-  return biquads.RunSection(10, y);
+  y = biquads.RunSection(kToneLow, y);
+  y = biquads.RunSection(kToneMid, y);
+  return biquads.RunSection(kToneHigh, y);
 }
 
 double PedalChain::CabinetCascade(double y) {
-  for (int k = 11; k <= 25; ++k) y = biquads.RunSection(k, y);
+  for (int k = kCabinetFirst; k < kCabinetFirst + kCabinetSections; ++k) y = biquads.RunSection(k, y);
   return y;
 }
 
@@ -51,16 +54,18 @@ void PedalChain::ProcessBlockPerSample(const double* const* inputs, double* cons
   const double* in1 = inputs[1];
   double* out0 = outputs[0];
   double* out1 = outputs[1];
+  highGainDrive = HighGainDrive(driveAmount);
+  doubleClipGain = DoubleClipGain(driveAmount);
   int noiseIndex = 0;
   for (int i = 0; i < frameCount; ++i) {
     double x = (in1[i] + in0[i]) + noiseTable[noiseIndex];
     // Blocks longer than the table reuse it from the start.
     if (++noiseIndex == kNoiseTableLength) noiseIndex = 0;
-    double s = biquads.RunSection(0, x);
+    double s = biquads.RunSection(kInputLowPass, x);
     double a = HighGainBranch(x);
     double b = BlendBranch(s);
     double c = DoubleClipBranch(s);
-    double y = ((b + a) + c) * levelGain;
+    double y = LevelledSum(b, a, c, levelGain);
     y = CabinetCascade(ToneStack(y));
     out1[i] = y;
     out0[i] = y;

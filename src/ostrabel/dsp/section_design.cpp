@@ -36,8 +36,6 @@ double BandwidthAlpha(const Angle& w, double c) {
   return w.sn * PortableSinh(c * w.omega / w.sn);
 }
 
-}  // namespace
-
 void DesignLowPass(BiquadBank& bank, int k, double K, double c, double workRate) {
   Angle w = AngleOf(K, workRate);
   double alpha = BandwidthAlpha(w, c);
@@ -84,8 +82,24 @@ void DesignHighShelf(BiquadBank& bank, int k, double K, double x, double workRat
   Store(bank, k, coefficients, w.cs > 0.0 ? A * A : 1.0);
 }
 
-void DesignOnePole(OnePoleBank& bank, int k, double K, double workRate) {
-  double p = PortableExp(-K / workRate);
+}  // namespace
+
+void DesignSection(BiquadBank& bank, int k, const SectionDesign& design, double x, double workRate) {
+  const double K = AngularFrequency(design.hz), c = BandwidthConstant(design.octaves);
+  switch (design.type) {
+    case SectionType::LowPass:
+      return DesignLowPass(bank, k, K, c, workRate);
+    case SectionType::HighPass:
+      return DesignHighPass(bank, k, K, c, workRate);
+    case SectionType::Peak:
+      return DesignPeak(bank, k, K, c, x, workRate);
+    case SectionType::HighShelf:
+      return DesignHighShelf(bank, k, K, x, workRate);
+  }
+}
+
+void DesignOnePole(OnePoleBank& bank, int k, double hz, double workRate) {
+  double p = PortableExp(-AngularFrequency(hz) / workRate);
   bank.g[k] = 1.0 - p;
   bank.m[k] = -p;
 }

@@ -1,5 +1,6 @@
 // Section designs: bandwidth low-, high-pass and peak, slope-1 high shelf,
-// and the one-pole. Each writes only section k of its bank.
+// and the one-pole, from a design in Hz, octaves and dB (fixed_sections.h).
+// Each writes only section k of its bank.
 //
 // A high shelf above half the sample rate (the cabinet's 9500 and 10100 Hz
 // shelves below about 20 kHz) is designed at its alias frequency, which has
@@ -14,10 +15,10 @@
 #pragma once
 
 #include "biquad_bank.h"
+#include "fixed_sections.h"
 #include "one_pole_bank.h"
 
-void DesignLowPass(BiquadBank& bank, int k, double K, double c, double workRate);
-void DesignHighPass(BiquadBank& bank, int k, double K, double c, double workRate);
-void DesignPeak(BiquadBank& bank, int k, double K, double c, double x, double workRate);
-void DesignHighShelf(BiquadBank& bank, int k, double K, double x, double workRate);
-void DesignOnePole(OnePoleBank& bank, int k, double K, double workRate);
+// Section k of the bank from its design; peaks and shelves take the gain
+// exponent x (the design's own, or a tone knob's).
+void DesignSection(BiquadBank& bank, int k, const SectionDesign& design, double x, double workRate);
+void DesignOnePole(OnePoleBank& bank, int k, double hz, double workRate);

@@ -136,7 +136,7 @@ TEST(ToneKnob, RedesignsOnlyItsSectionAndKeepsMemories) {
     auto before = std::make_unique<PedalChain>(*chain);
     chain->HandleParamChange(param, 0.8);
     EXPECT_TRUE(SameMemories(*chain, *before));
-    int changed = kLowToneSection + param - LowParam;
+    int changed = kToneLow + param - LowParam;
     for (int k = 0; k < BiquadBank::kSections; ++k) {
       EXPECT_EQ(SameCoefficients(chain->Biquads(), before->Biquads(), k), k != changed) << param << " " << k;
     }

@@ -63,9 +63,9 @@ std::vector<double> DesignRates() {
 
 std::vector<double> AllDesignConstants() {
   std::vector<double> ks;
-  for (const FixedSection& s : kFixedSections) ks.push_back(s.K);
-  for (double k : kLowPassK) ks.push_back(k);
-  for (double k : kHighPassK) ks.push_back(k);
+  for (const SectionDesign& s : kSectionDesigns) ks.push_back(AngularFrequency(s.hz));
+  for (double hz : kLowPassPoleHz) ks.push_back(AngularFrequency(hz));
+  for (double hz : kHighPassPoleHz) ks.push_back(AngularFrequency(hz));
   return ks;
 }
 
@@ -88,10 +88,10 @@ TEST(PortableMath, SinAndCosOfEverySectionAngle) {
 TEST(PortableMath, SinhOfEveryBandwidthArgument) {
   std::vector<double> args;
   for (double rate : DesignRates()) {
-    for (const FixedSection& s : kFixedSections) {
+    for (const SectionDesign& s : kSectionDesigns) {
       if (s.type == SectionType::HighShelf) continue;
-      double omega = s.K / rate;
-      args.push_back(s.c * omega / PortableSin(omega));
+      double omega = AngularFrequency(s.hz) / rate;
+      args.push_back(BandwidthConstant(s.octaves) * omega / PortableSin(omega));
     }
   }
   ExpectCorrectlyRoundedMostly(kSinh, args);
@@ -100,8 +100,8 @@ TEST(PortableMath, SinhOfEveryBandwidthArgument) {
 TEST(PortableMath, ExpOfEveryPoleAndLevelExponent) {
   std::vector<double> args = {-3.0};
   for (double rate : DesignRates()) {
-    for (double K : kLowPassK) args.push_back(-K / rate);
-    for (double K : kHighPassK) args.push_back(-K / rate);
+    for (double hz : kLowPassPoleHz) args.push_back(-AngularFrequency(hz) / rate);
+    for (double hz : kHighPassPoleHz) args.push_back(-AngularFrequency(hz) / rate);
   }
   for (int i = 0; i <= 1000; ++i) args.push_back((1.0 - (i / 1000.0) * 0.5) * (-3.0));
   ExpectCorrectlyRoundedMostly(kExp, args);
@@ -109,10 +109,10 @@ TEST(PortableMath, ExpOfEveryPoleAndLevelExponent) {
 
 TEST(PortableMath, Pow10OfEveryGainExponent) {
   std::vector<double> args;
-  for (const FixedSection& s : kFixedSections) args.push_back(s.x);
-  for (int i = 0; i <= 1000; ++i) {
-    args.push_back(ToneGainExponent(kLowToneSection, i / 1000.0));
-    args.push_back(ToneGainExponent(kLowToneSection + 1, i / 1000.0));
+  for (const SectionDesign& s : kSectionDesigns) {
+    args.push_back(s.gain.exponent);
+    if (s.FollowsKnob())
+      for (int i = 0; i <= 1000; ++i) args.push_back(ToneGainExponent(s, i / 1000.0));
   }
   ExpectCorrectlyRoundedMostly(kPow10, args);
 }
