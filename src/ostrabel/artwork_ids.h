@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "editor_scale.h"
+
 // In the order of their ids.
 enum class ArtworkPiece : std::int32_t { FootSwitch, Knob, Backdrop, About, Led, SizeChoice };
 constexpr std::int32_t kArtworkPieceCount = 6;
@@ -54,12 +56,8 @@ constexpr std::int32_t ArtworkResourceId(ArtworkPiece piece, std::int32_t scaleI
   return 100 + 10 * scaleIndex + static_cast<std::int32_t>(piece);
 }
 
-// A length of the 100 % layout at a scale: rounded half up (225 at 150 % is
-// 337.5, so 338). Picture sizes follow it, and the editor places each picture
-// at the scaled position of its 100 % place by the same rule.
-constexpr std::int32_t ScaledLength(std::int32_t length, std::int32_t scalePercent) {
-  return (length * scalePercent + 50) / 100;
-}
+// Picture sizes and places at a scale follow ScaledLength (editor_scale.h):
+// 225 at 150 % is 337.5, so 338.
 
 // The 100 % layout of the size choice on the about panel (editor coordinates):
 // three equal segments, 100 %, 150 % and 200 % from left to right, each the

@@ -7,6 +7,7 @@
 #include "knob_controls.h"
 #include "ostrabel.h"
 #include "pedal_parameters.h"
+#include "size_choice.h"
 #include "status_led.h"
 #include "stomp_switch.h"
 #include "switch_controls.h"
@@ -23,6 +24,19 @@ constexpr std::int32_t kKnobArt = ArtworkResourceId(ArtworkPiece::Knob, 0);
 constexpr std::int32_t kBackgroundArt = ArtworkResourceId(ArtworkPiece::Backdrop, 0);
 constexpr std::int32_t kAboutArt = ArtworkResourceId(ArtworkPiece::About, 0);
 constexpr std::int32_t kLedArt = ArtworkResourceId(ArtworkPiece::Led, 0);
+constexpr std::int32_t kSizeChoiceArt = ArtworkResourceId(ArtworkPiece::SizeChoice, 0);
+
+// Each piece's own picture at each scale.
+IGraphicsRaster::ScaledArtwork FindScaledArtwork(std::int32_t resourceId, std::int32_t scalePercent) {
+  const std::int32_t piece = resourceId - ArtworkResourceId(ArtworkPiece::FootSwitch, 0);
+  if (piece < 0 || piece >= kArtworkPieceCount) return {-1, nullptr};
+  for (std::int32_t scale = 0; scale < kArtworkScaleCount; ++scale) {
+    if (kArtworkScalePercent[scale] == scalePercent) {
+      return {ArtworkResourceId(ArtworkPiece(piece), scale), ArtworkFile(ArtworkPiece(piece), scale)};
+    }
+  }
+  return {-1, nullptr};
+}
 
 // The hidden toggle at the foot switch's corner is never painted and never
 // hit; it has a size only because every control has one.
@@ -61,7 +75,14 @@ void Ostrabel::BuildEditor() {
   }
 
   const IBitmapRef about = surface->LoadArtwork(kAboutArt, "img/ostrabel_about.png", 1);
-  surface->AddControl(new IBitmapOverlayControl(this, kAboutX, kAboutY, -1, about, kAboutTargetArea));
+  auto* aboutPanel = new IBitmapOverlayControl(this, kAboutX, kAboutY, -1, about, kAboutTargetArea);
+  surface->AddControl(aboutPanel);
+
+  // Over the panel, shown with it.
+  const IBitmapRef sizeChoice = surface->LoadArtwork(kSizeChoiceArt, ArtworkFile(ArtworkPiece::SizeChoice, 0),
+                                                     ArtworkInfo(ArtworkPiece::SizeChoice).frames);
+  surface->AddControl(new SizeChoice(this, kSizeChoiceLeft, kSizeChoiceTop, sizeChoice, aboutPanel));
+  surface->SetScaledArtworkFinder(FindScaledArtwork);
 
   AttachEditor(surface);
 }

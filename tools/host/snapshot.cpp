@@ -5,6 +5,7 @@
 #include "snapshot.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "command_line.h"
@@ -28,6 +29,7 @@ struct SnapshotOptions {
   std::int32_t pressX = 0;
   std::int32_t pressY = 0;
   bool about = false;
+  float scale = 0.0f;  // the host's scale hint; 0 sends none
 };
 
 bool ParsePoint(const std::string& text, std::int32_t* x, std::int32_t* y) {
@@ -50,6 +52,10 @@ bool ParseOptions(const std::vector<std::string>& args, SnapshotOptions* options
       if (!ParsePoint(args[++i], &options->pressX, &options->pressY)) return false;
     } else if (a == "--about") {
       options->about = true;
+    } else if (a == "--scale" && i + 1 < args.size()) {
+      char* end = nullptr;
+      options->scale = std::strtof(args[++i].c_str(), &end);
+      if (*end != '\0' || !(options->scale > 0.0f)) return false;
     } else {
       std::pair<std::string, float> setting;
       if (!ParseSetting(a, &setting)) return false;
@@ -62,8 +68,9 @@ bool ParseOptions(const std::vector<std::string>& args, SnapshotOptions* options
 }  // namespace
 
 const char* SnapshotUsage() {
-  return "  ostrabel-host snapshot PLUGIN OUT.png [NAME=VALUE...] [--press X,Y] [--about]\n"
-         "      the editor as the screen shows it, as PNG (X,Y: a left press held while the picture is taken)\n";
+  return "  ostrabel-host snapshot PLUGIN OUT.png [NAME=VALUE...] [--press X,Y] [--about] [--scale S]\n"
+         "      the editor as the screen shows it, as PNG (X,Y: a left press held while the picture is taken,\n"
+         "      in the editor's own layout; S: the host's scale hint, as 1.5 for 150 %)\n";
 }
 
 int Snapshot(const std::vector<std::string>& args) {
@@ -97,23 +104,28 @@ int Snapshot(const std::vector<std::string>& args) {
     std::cerr << "ostrabel-host: no parameter named " << unknown << "\n";
     return 1;
   }
+  // The hint several hosts send an editor before they ask for its size.
+  if (options.scale > 0.0f)
+    plugin.Dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, options.scale);
+  const float factor = options.scale > 0.0f ? options.scale : 1.0f;
+  const auto onScreen = [&](std::int32_t v) { return static_cast<std::int32_t>(v * factor + 0.5f); };
   if ((plugin.Effect()->flags & effFlagsHasEditor) == 0 || window.OpenEditor(plugin.Effect()) == 0) {
     std::cerr << "ostrabel-host: " << options.plugin << " opens no editor\n";
     return 1;
   }
   window.Pump(kSettleMs);
   if (options.about) {
-    window.Press(MouseButton::Left, kAboutX, kAboutY);
-    window.Release(MouseButton::Left, kAboutX, kAboutY);
+    window.Press(MouseButton::Left, onScreen(kAboutX), onScreen(kAboutY));
+    window.Release(MouseButton::Left, onScreen(kAboutX), onScreen(kAboutY));
     window.Pump(kSettleMs);
   }
   if (options.press) {
-    window.Press(MouseButton::Left, options.pressX, options.pressY);
+    window.Press(MouseButton::Left, onScreen(options.pressX), onScreen(options.pressY));
     window.Pump(kSettleMs);
   }
   const ScreenPicture picture = window.CaptureScreen();
   if (options.press) {
-    window.Release(MouseButton::Left, options.pressX, options.pressY);
+    window.Release(MouseButton::Left, onScreen(options.pressX), onScreen(options.pressY));
     window.Pump(kSettleMs);
   }
   window.CloseEditor(plugin.Effect());

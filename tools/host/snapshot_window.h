@@ -23,6 +23,27 @@ struct ScreenPicture {
 
 enum class MouseButton { Left, Right };
 
+// The scale hint hosts send with effVendorSpecific: 'PreS', 'AeCs', the factor in opt.
+inline constexpr VstInt32 kHostScaleIndex = 0x50726553;
+inline constexpr VstIntPtr kHostScaleValue = 0x41654373;
+
+// The room a host window gives around the editor, and its least size.
+inline constexpr std::int32_t kFrameMarginX = 35;
+inline constexpr std::int32_t kFrameMarginY = 47;
+inline constexpr std::int32_t kFrameMinWidth = 260;
+inline constexpr std::int32_t kFrameMinHeight = 380;
+
+// The frame's client size for an editor: asked with effEditGetRect, as hosts
+// do before they open one, with room around it.
+inline void FrameSizeFor(AEffect* effect, std::int32_t& width, std::int32_t& height) {
+  width = kFrameMinWidth;
+  height = kFrameMinHeight;
+  ERect* rect = nullptr;
+  if (effect->dispatcher(effect, effEditGetRect, 0, 0, &rect, 0.0f) == 0 || !rect) return;
+  if (rect->right - rect->left + kFrameMarginX > width) width = rect->right - rect->left + kFrameMarginX;
+  if (rect->bottom - rect->top + kFrameMarginY > height) height = rect->bottom - rect->top + kFrameMarginY;
+}
+
 // Whether the host's idle pump sends effEditIdle to an open editor, as Linux
 // hosts do, or leaves the editor to tick by itself.
 enum class EditIdle { Sent, NotSent };

@@ -77,7 +77,7 @@ struct EditorHostWindow::Native {
 EditorHostWindow::EditorHostWindow(std::int32_t x, std::int32_t y) {
   RegisterFrameClass();
   // Room for the editor inside the frame's borders and caption.
-  RECT outer{0, 0, 260, 380};
+  RECT outer{0, 0, kFrameMinWidth, kFrameMinHeight};
   AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
   frame_ = CreateWindowExA(0, kFrameClass, "Ostrabel host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, x, y,
                            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
@@ -98,6 +98,12 @@ bool EditorHostWindow::Available() const {
 }
 
 VstIntPtr EditorHostWindow::OpenEditor(AEffect* effect) {
+  std::int32_t width = 0, height = 0;
+  FrameSizeFor(effect, width, height);
+  RECT outer{0, 0, width, height};
+  AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+  SetWindowPos(static_cast<HWND>(frame_), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
   const VstIntPtr opened = effect->dispatcher(effect, effEditOpen, 0, 0, frame_, 0.0f);
   if (!native_) native_ = new Native;
   native_->editor = opened ? static_cast<HWND>(Editor()) : nullptr;

@@ -19,8 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int32_t kFrameWidth = 260;
-constexpr std::int32_t kFrameHeight = 380;
 constexpr unsigned long kFrameBackground = 0x808080;
 // effEditIdle every 20 ms: what Linux hosts do, between 30 and 60 times a second.
 constexpr auto kIdlePeriod = std::chrono::milliseconds(20);
@@ -80,8 +78,8 @@ EditorHostWindow::EditorHostWindow(std::int32_t x, std::int32_t y) {
   }
   XSetErrorHandler(ReportError);
   const int screen = DefaultScreen(display);
-  const Window frame = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, kFrameWidth, kFrameHeight, 0, 0,
-                                           kFrameBackground);
+  const Window frame = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, kFrameMinWidth, kFrameMinHeight,
+                                           0, 0, kFrameBackground);
   // Children going away tell the pump to stop idling a closed editor.
   XSelectInput(display, frame, SubstructureNotifyMask);
   XStoreName(display, frame, "Ostrabel host");
@@ -107,6 +105,10 @@ bool EditorHostWindow::Available() const {
 
 VstIntPtr EditorHostWindow::OpenEditor(AEffect* effect) {
   if (!native_) return 0;
+  std::int32_t width = 0, height = 0;
+  FrameSizeFor(effect, width, height);
+  XResizeWindow(native_->display, native_->frame, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(native_->display, False);
   const VstIntPtr opened = effect->dispatcher(effect, effEditOpen, 0, 0, frame_, 0.0f);
   XSync(native_->display, False);
   native_->editor = opened ? Id(Editor()) : 0;

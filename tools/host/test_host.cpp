@@ -172,7 +172,12 @@ VstIntPtr TestHost::Answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, voi
       result = answers.directory.empty() ? 0 : reinterpret_cast<VstIntPtr>(answers.directory.c_str());
       break;
     case audioMasterCanDo:
-      result = CanDo(static_cast<const char*>(ptr));
+      result = answers.sizeWindow && ptr && std::strcmp(static_cast<const char*>(ptr), "sizeWindow") == 0
+                   ? 1
+                   : CanDo(static_cast<const char*>(ptr));
+      break;
+    case audioMasterSizeWindow:
+      result = answers.sizeWindow ? 1 : 0;  // the editor grows the host's window with its own
       break;
     case audioMasterBeginEdit:
     case audioMasterEndEdit:

@@ -32,7 +32,8 @@ struct HostAnswers {
   VstInt32 timeSigNumerator = 4;
   VstInt32 timeSigDenominator = 4;
   VstIntPtr processEventsResult = 1;
-  std::string directory;  // the plug-in's folder, for audioMasterGetDirectory; empty answers 0
+  std::string directory;    // the plug-in's folder, for audioMasterGetDirectory; empty answers 0
+  bool sizeWindow = false;  // canDo "sizeWindow": 1 and audioMasterSizeWindow granted, or -1
 };
 
 class PluginInstance;

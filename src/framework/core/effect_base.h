@@ -59,6 +59,9 @@ class IEffectBase {
   virtual void QueryTimeSignature(std::int32_t* numerator, std::int32_t* denominator) = 0;
   virtual HostKind IdentifyHost();
   virtual void UpdateEditorRect(std::int32_t width, std::int32_t height) = 0;
+  // Asks the host to give the open editor this size, when it can; false when it cannot.
+  // Never called with the instance lock held.
+  virtual bool RequestEditorSize(std::int32_t /*width*/, std::int32_t /*height*/) { return false; }
   virtual void ApplyHostQuirks() = 0;
   virtual void AttachEditor(IEffectEditor* editor);
   virtual void ChangeBlockSize(std::int32_t frameCount);

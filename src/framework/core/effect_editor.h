@@ -15,8 +15,18 @@ class IEffectEditor {
   // Called once when the core takes the editor.
   virtual void PrepareDrawing() = 0;
 
+  // The editor's own size (its layout at 100 %).
   virtual std::int32_t Width() const = 0;
   virtual std::int32_t Height() const = 0;
+  // Its size in pixels at the scale it shows at: what hosts are told.
+  virtual std::int32_t PixelWidth() const { return Width(); }
+  virtual std::int32_t PixelHeight() const { return Height(); }
+  // Looks again at where the scale comes from, before a host asks for the
+  // size or opens the window. Called without the instance lock.
+  virtual void RefreshScale() {}
+  // The host's scale factor for the editor (1.0 is its own size); false when
+  // the editor does not scale. Called without the instance lock.
+  virtual bool TakeHostScale(float /*factor*/) { return false; }
 
   // False when the editor cannot show itself in a host's window on this
   // platform, or its artwork could not be decoded: hosts are then not told

@@ -3,9 +3,18 @@
 #include "bitmap_control.h"
 #include "control.h"
 #include "core/effect_base.h"
+#include "editor_scale.h"
 
 IGraphicsBase::IGraphicsBase(IEffectBase* plug, std::int32_t width, std::int32_t height, std::int32_t frameRate)
     : plug_(plug), width_(width), height_(height), frameRate_(frameRate > 0 ? frameRate : kDefaultFrameRate) {}
+
+std::int32_t IGraphicsBase::PixelWidth() const {
+  return ScaledLength(width_, scalePercent_);
+}
+
+std::int32_t IGraphicsBase::PixelHeight() const {
+  return ScaledLength(height_, scalePercent_);
+}
 
 IGraphicsBase::~IGraphicsBase() {
   controls_.DeleteAll();

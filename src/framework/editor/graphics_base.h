@@ -85,6 +85,13 @@ class IGraphicsBase : public IEffectEditor {
   // Size and timing.
   std::int32_t Width() const override { return width_; }
   std::int32_t Height() const override { return height_; }
+  std::int32_t PixelWidth() const override;
+  std::int32_t PixelHeight() const override;
+  // The scale the editor shows at, in percent of its own size. Controls keep
+  // their rectangles, and get their input, in the 100 % layout.
+  std::int32_t ScalePercent() const { return scalePercent_; }
+  // The user's choice of scale, from a control; a window that can scale takes it.
+  virtual void ChooseScale(std::int32_t /*percent*/) {}
   std::int32_t FrameRate() const { return frameRate_; }
   IEffectBase* Plug() const { return plug_; }
 
@@ -123,6 +130,9 @@ class IGraphicsBase : public IEffectEditor {
 
   static constexpr std::int32_t kDefaultFrameRate = 24;
 
+ protected:
+  void SetScalePercent(std::int32_t percent) { scalePercent_ = percent; }
+
  private:
   void ForgetMouse();
 
@@ -132,6 +142,7 @@ class IGraphicsBase : public IEffectEditor {
   std::int32_t width_;
   std::int32_t height_;
   std::int32_t frameRate_;
+  std::int32_t scalePercent_ = 100;
   std::int32_t captureIndex_ = -1;
   std::int32_t lastX_ = 0;
   std::int32_t lastY_ = 0;

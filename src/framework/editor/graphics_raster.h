@@ -62,13 +62,37 @@ class IGraphicsRaster : public IGraphicsBase {
   void SetModuleInstance(ModuleHandle module) { moduleInstance_ = module; }
   ModuleHandle ModuleInstance() const { return moduleInstance_; }
 
-  // The editor's off-screen image; none before PrepareDrawing.
+  // The editor's off-screen image, at the editor's pixel size; none before PrepareDrawing.
   SystemBitmap* Backing() const { return backing_; }
+
+  // How the picture of an artwork resource at another scale is found: that
+  // picture's resource id and file name, or an id of -1 when there is none
+  // (the 100 % picture is then stretched). Set by the effect with its artwork.
+  struct ScaledArtwork {
+    std::int32_t resourceId;
+    const char* name;
+  };
+  using ScaledArtworkFinder = ScaledArtwork (*)(std::int32_t resourceId, std::int32_t scalePercent);
+  void SetScaledArtworkFinder(ScaledArtworkFinder finder) { scaledArtworkFinder_ = finder; }
+  // Shows the editor at this scale from now on: a backing bitmap of the new
+  // size, every control to be painted again. That scale's artwork is decoded
+  // when first painted, once per process.
+  void Rescale(std::int32_t percent);
 
  protected:
   ModuleHandle moduleInstance_ = nullptr;
 
  private:
+  // The picture to paint for ref at the editor's scale: the scale's own artwork, or none.
+  IBitmapRef ScaledPicture(const IBitmapRef& ref);
+  // The drawing area in pixels.
+  IRectangle PixelDrawingArea() const;
+  bool PaintRotatedMaskPixels(const IBitmapRef& base, const IBitmapRef& mask, const IBitmapRef& top, std::int32_t x,
+                              std::int32_t y, double angleDegrees, const IBlendSpec* blend);
+  // A vertical or horizontal line of layout pixels at a scale other than 100 %.
+  bool PaintScaledLine(const IColour& colour, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+
+  ScaledArtworkFinder scaledArtworkFinder_ = nullptr;
   SystemBitmap* backing_ = nullptr;
   MemoryBitmap* scratch_ = nullptr;
   bool artworkComplete_ = true;

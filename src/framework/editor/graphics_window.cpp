@@ -7,6 +7,7 @@
 #include "control.h"
 #include "core/effect_base.h"
 #include "core/parameter.h"
+#include "editor_scale.h"
 #include "editor_window_factory.h"
 #include "window_backend.h"
 #include "window_input.h"
@@ -27,6 +28,14 @@ void CountOpenWindows(std::int32_t change) {
   std::lock_guard<std::mutex> lock(gOpenWindowsLock);
   gOpenWindows += change;
 }
+
+// The user's choice of scale, the same for every editor in the process, and
+// how often it has changed (each editor follows it on its next tick).
+std::atomic<std::int32_t> gUserScalePercent{0};
+std::atomic<std::uint32_t> gUserScaleChanges{0};
+
+// Text in the value-entry popup at 100 %.
+constexpr std::int32_t kPopupFontPixels = 14;
 
 std::int64_t SteadyNowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -78,17 +87,76 @@ void* IGraphicsWindow::OpenEditorWindow(void* parentWindow) {
   Turn turn(*this, TurnThread::Host);
   // Nothing to show without a host window to show it in, or without the backing bitmap.
   if (!parentWindow || !Backing() || !Backing()->GetPixels()) return nullptr;
-  IRectangle place{0, 0, Width(), Height()};
+  IRectangle place{0, 0, PixelWidth(), PixelHeight()};
   if (editorWindow_) {
     // Opened again while open: the new window takes the old one's place.
-    if (!backend_->PlacementIn(parentWindow, place)) place = {0, 0, Width(), Height()};
+    if (!backend_->PlacementIn(parentWindow, place)) place = {0, 0, PixelWidth(), PixelHeight()};
     CloseEditorWindow();
   }
+  systemScalePercent_ = backend_->SystemScalePercent(parentWindow);
+  userChoiceSeen_ = gUserScaleChanges.load();
   editorWindow_ = backend_->Create(parentWindow, place);
   if (!editorWindow_) return nullptr;
   CountOpenWindows(+1);
   MarkAllChanged();
+  // The host window's own scale may differ from the one the host was told of.
+  ApplyScale(ChosenScale());
   return editorWindow_;
+}
+
+void IGraphicsWindow::RefreshScale() {
+  Turn turn(*this, TurnThread::Host);
+  if (!editorWindow_) systemScalePercent_ = backend_->SystemScalePercent(nullptr);
+  ApplyScale(ChosenScale());
+}
+
+bool IGraphicsWindow::TakeHostScale(float factor) {
+  Turn turn(*this, TurnThread::Host);
+  hostScalePercent_ = NearestScalePercent(factor);
+  ApplyScale(ChosenScale());
+  return true;
+}
+
+void IGraphicsWindow::ChooseScale(std::int32_t percent) {
+  Turn turn(*this, TurnThread::Host);
+  SetUserScalePercent(percent);
+  // The newest word: it holds over the host's hint until the host sends another.
+  hostScalePercent_ = 0;
+  userChoiceSeen_ = gUserScaleChanges.load();
+  ApplyScale(ChosenScale());
+}
+
+std::int32_t IGraphicsWindow::UserScalePercent() {
+  return gUserScalePercent.load();
+}
+
+void IGraphicsWindow::SetUserScalePercent(std::int32_t percent) {
+  gUserScalePercent.store(percent > 0 ? NearestScalePercent(percent / 100.0) : 0);
+  gUserScaleChanges.fetch_add(1);
+}
+
+std::int32_t IGraphicsWindow::ChosenScale() const {
+  if (hostScalePercent_ > 0) return hostScalePercent_;
+  if (const std::int32_t user = gUserScalePercent.load(); user > 0) return user;
+  return systemScalePercent_;
+}
+
+void IGraphicsWindow::ApplyScale(std::int32_t percent) {
+  if (percent == ScalePercent()) return;
+  // The popup's place and font were the old scale's.
+  TearDownValueEntry();
+  Rescale(percent);
+  IEffectBase* plug = Plug();
+  if (plug) plug->UpdateEditorRect(PixelWidth(), PixelHeight());
+  if (!editorWindow_) return;
+  // The host first, so its window has room; then ours, painted whole at once.
+  if (plug) plug->RequestEditorSize(PixelWidth(), PixelHeight());
+  backend_->Resize(PixelWidth(), PixelHeight());
+  PaintArea({0, 0, Width(), Height()});
+}
+
+std::int32_t IGraphicsWindow::Layout(std::int32_t pixel) const {
+  return LayoutCoordinate(pixel, ScalePercent());
 }
 
 void IGraphicsWindow::CloseEditorWindow() {
@@ -159,6 +227,12 @@ void IGraphicsWindow::ResizeSurface(std::int32_t width, std::int32_t height) {
 void IGraphicsWindow::OnTimerTick() {
   if (!editorWindow_) return;
   tickCount_.fetch_add(1);
+  // Another editor's size choice holds for this one too.
+  if (const std::uint32_t changes = gUserScaleChanges.load(); changes != userChoiceSeen_) {
+    userChoiceSeen_ = changes;
+    hostScalePercent_ = 0;
+    ApplyScale(ChosenScale());
+  }
   if (valueEntry_.HoldsInput()) return;
   switch (valueEntry_.TakeTickAction()) {
     case ValueEntryTick::Refresh: {
@@ -180,7 +254,7 @@ void IGraphicsWindow::OnTimerTick() {
   }
   IRectangle area;
   if (CollectDirtyArea(area)) {
-    backend_->RepaintNow(area);
+    backend_->RepaintNow(ScaledRectangle(area, ScalePercent()));
     valueEntry_.OnRepainted();
   }
 }
@@ -203,7 +277,12 @@ void IGraphicsWindow::TearDownValueEntry() {
 
 void IGraphicsWindow::OnPaint(const IRectangle& area) {
   if (valueEntry_.HoldsInput() || area.IsEmpty()) return;
-  PaintArea(area);
+  PaintArea(LayoutCovering(area, ScalePercent()));
+}
+
+void IGraphicsWindow::OnExposed(const IRectangle& area) {
+  const SystemBitmap* backing = Backing();
+  if (editorWindow_ && backing) backend_->Present(*backing, area);
 }
 
 void IGraphicsWindow::OnMouseDown(std::int32_t x, std::int32_t y, const IMouseKeys& keys, bool rightButton) {
@@ -215,7 +294,7 @@ void IGraphicsWindow::OnMouseDown(std::int32_t x, std::int32_t y, const IMouseKe
   }
   if (valueEntry_.HoldsInput()) return;
   backend_->CaptureMouse();
-  RouteMouseDown(x, y, keys);
+  RouteMouseDown(Layout(x), Layout(y), keys);
 }
 
 void IGraphicsWindow::OnMouseUp(std::int32_t x, std::int32_t y, const IMouseKeys& keys) {
@@ -225,28 +304,28 @@ void IGraphicsWindow::OnMouseUp(std::int32_t x, std::int32_t y, const IMouseKeys
     return;
   }
   backend_->ReleaseMouse();
-  RouteMouseUp(x, y, keys);
+  RouteMouseUp(Layout(x), Layout(y), keys);
 }
 
 void IGraphicsWindow::OnMouseMove(std::int32_t x, std::int32_t y, const IMouseKeys& keys) {
   if (valueEntry_.HoldsInput()) return;
-  if ((keys.L || keys.R) && backend_->HoldsMouse()) RouteMouseDrag(x, y, keys);
+  if ((keys.L || keys.R) && backend_->HoldsMouse()) RouteMouseDrag(Layout(x), Layout(y), keys);
 }
 
 void IGraphicsWindow::OnDoubleClick(std::int32_t x, std::int32_t y, const IMouseKeys& keys) {
   if (valueEntry_.HoldsInput()) return;
-  if (RouteDoubleClick(x, y, keys)) backend_->CaptureMouse();
+  if (RouteDoubleClick(Layout(x), Layout(y), keys)) backend_->CaptureMouse();
 }
 
 void IGraphicsWindow::OnWheel(std::int32_t x, std::int32_t y, const IMouseKeys& keys, std::int32_t notches) {
   if (valueEntry_.HoldsInput()) return;
-  RouteWheel(x, y, keys, notches);
+  RouteWheel(Layout(x), Layout(y), keys, notches);
 }
 
 void IGraphicsWindow::OnKeyDown(std::uint32_t virtualKey, std::int32_t x, std::int32_t y) {
   if (valueEntry_.HoldsInput()) return;
   const std::int32_t code = EditorKeyFromVirtualKey(virtualKey);
-  if (code >= 0) RouteKey(x, y, code);
+  if (code >= 0) RouteKey(Layout(x), Layout(y), code);
 }
 
 void IGraphicsWindow::OnPopupFocus(bool gained) {
@@ -270,12 +349,20 @@ void IGraphicsWindow::ShowValueEntry(IControl* control, IParameter* parameter) {
   char text[64];
   ParameterText(*parameter, text, sizeof text);
   const IRectangle& r = control->Rectangle();
+  // Placed in the layout, shown in pixels, its text as large as the editor.
+  const std::int32_t percent = ScalePercent();
+  const auto inPixels = [percent](const PopupPlacement& p) {
+    return PopupPlacement{ScaledLength(p.x, percent), ScaledLength(p.y, percent), ScaledLength(p.width, percent),
+                          ScaledLength(p.height, percent)};
+  };
+  const std::int32_t fontPixels = ScaledLength(kPopupFontPixels, percent);
   popupWindow_ =
       parameter->CountDisplayTexts() > 0
-          ? backend_->OpenList(PlaceDropDownList(r.left, r.top, r.right, r.bottom, LongestDisplayText(*parameter),
-                                                 parameter->CountDisplayTexts()),
-                               *parameter, DropDownSelection(*parameter, text))
-          : backend_->OpenEditField(PlaceEditField(r.left, r.top, r.right, r.bottom), text);
+          ? backend_->OpenList(
+                inPixels(PlaceDropDownList(r.left, r.top, r.right, r.bottom, LongestDisplayText(*parameter),
+                                           parameter->CountDisplayTexts())),
+                *parameter, DropDownSelection(*parameter, text), fontPixels)
+          : backend_->OpenEditField(inPixels(PlaceEditField(r.left, r.top, r.right, r.bottom)), text, fontPixels);
   if (popupWindow_) valueEntry_.Open(control, parameter);
 }
 
@@ -293,7 +380,7 @@ void IGraphicsWindow::WriteValueEntryText(const char* text) {
 
 bool IGraphicsWindow::PresentArea(const IRectangle& area) {
   const SystemBitmap* backing = Backing();
-  return editorWindow_ && backing && backend_->Present(*backing, area);
+  return editorWindow_ && backing && backend_->Present(*backing, ScaledRectangle(area, ScalePercent()));
 }
 
 bool IGraphicsWindow::PaintText(const ITextStyle& style, const char* text, const IRectangle& rectangle) {

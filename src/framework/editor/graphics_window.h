@@ -66,6 +66,19 @@ class IGraphicsWindow : public IGraphicsRaster {
   bool HostIdledWithin(std::int64_t milliseconds) const;
   // A host that has called effEditIdle this recently gets the edit calls in its next one.
   static constexpr std::int64_t kIdleHandOverMs = 500;
+  // The scale, from the first source that has one: the host's hint
+  // (TakeHostScale), the user's choice (ChooseScale, for every editor in the
+  // process), the system's (the DPI of the host's window where the host is
+  // DPI-aware on Windows; Xft.dpi, else GDK_SCALE, on X11). A change while the
+  // window is open asks the host for the new size, resizes the window and
+  // paints it whole. The user's choice, being the newest word, wins over the
+  // host's hint until the host sends another.
+  void RefreshScale() override;
+  bool TakeHostScale(float factor) override;
+  void ChooseScale(std::int32_t percent) override;
+  // The user's choice shared by every editor in the process; 0 for none.
+  static std::int32_t UserScalePercent();
+  static void SetUserScalePercent(std::int32_t percent);
   void* EditorWindowHandle() const override { return editorWindow_; }
   bool IsWindowOpen() const override { return editorWindow_ != nullptr; }
   bool PresentArea(const IRectangle& area) override;
@@ -79,10 +92,13 @@ class IGraphicsWindow : public IGraphicsRaster {
   bool OpenLink(const char* url, const char* title, const char* confirmText, const char* failText) override;
   Bitmap* DecodeArtwork(std::int32_t resourceId, const char* name) override;
 
-  // What the window does with its messages, in editor coordinates. Each
-  // backend decodes its native messages into these, inside a turn.
+  // What the window does with its messages, in the window's pixels (mapped
+  // here to the editor's own layout). Each backend decodes its native messages
+  // into these, inside a turn.
   void OnTimerTick();
   void OnPaint(const IRectangle& area);
+  // Shows this area of the window again from the backing bitmap.
+  void OnExposed(const IRectangle& area);
   void OnMouseDown(std::int32_t x, std::int32_t y, const IMouseKeys& keys, bool rightButton);
   void OnMouseUp(std::int32_t x, std::int32_t y, const IMouseKeys& keys);
   void OnMouseMove(std::int32_t x, std::int32_t y, const IMouseKeys& keys);
@@ -123,6 +139,10 @@ class IGraphicsWindow : public IGraphicsRaster {
   std::uint32_t TickCount() const { return tickCount_.load(); }
 
  private:
+  std::int32_t ChosenScale() const;
+  void ApplyScale(std::int32_t percent);
+  // A point of the window in the editor's layout.
+  std::int32_t Layout(std::int32_t pixel) const;
   // Reads the parameter's value as text, under the instance lock (a host thread may be setting it).
   void ParameterText(const IParameter& parameter, char* out, std::size_t capacity);
   void TearDownValueEntry();
@@ -135,6 +155,9 @@ class IGraphicsWindow : public IGraphicsRaster {
   bool releaseSwallowed_ = false;  // the next button release ends a press that cancelled the popup
   std::atomic<std::uint32_t> tickCount_{0};
   std::atomic<std::int64_t> hostIdleNs_{0};  // the host's last effEditIdle (steady clock), 0 for none yet
-  PlugMutex windowMutex_;                    // held by the running turn
-  std::int32_t turnDepth_ = 0;               // under windowMutex_
+  std::int32_t hostScalePercent_ = 0;        // the host's hint, 0 for none
+  std::int32_t systemScalePercent_ = 100;
+  std::uint32_t userChoiceSeen_ = 0;  // the process-wide choice's count of changes, as last applied
+  PlugMutex windowMutex_;             // held by the running turn
+  std::int32_t turnDepth_ = 0;        // under windowMutex_
 };

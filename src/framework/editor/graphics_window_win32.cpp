@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/parameter.h"
+#include "editor_scale.h"
 #include "graphics_window.h"
 #include "window_backend.h"
 #include "window_input.h"
@@ -80,8 +81,10 @@ class Win32WindowBackend : public WindowBackend {
   void CaptureMouse() override { SetCapture(window()); }
   void ReleaseMouse() override { ReleaseCapture(); }
   bool HoldsMouse() const override { return window() && GetCapture() == window(); }
-  void* OpenEditField(const PopupPlacement& placement, const char* text) override;
-  void* OpenList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection) override;
+  std::int32_t SystemScalePercent(void* parent) override;
+  void* OpenEditField(const PopupPlacement& placement, const char* text, std::int32_t fontPixels) override;
+  void* OpenList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection,
+                 std::int32_t fontPixels) override;
   void ClosePopup() override;
   void ReadPopupText(char* out, std::size_t capacity) const override;
   void WritePopupText(const char* text, const IParameter* listParameter) override;
@@ -104,7 +107,7 @@ class Win32WindowBackend : public WindowBackend {
   HMODULE Module() const { return static_cast<HMODULE>(window_.ModuleInstance()); }
   bool RegisterWindowClass() const;
   // Takes a freshly made popup control: its messages pass through our procedure first, and it gets the popup font.
-  void* AdoptPopup(HWND popup);
+  void* AdoptPopup(HWND popup, std::int32_t fontPixels);
   void ReleaseTextFont(HDC dc);
 
   IGraphicsWindow& window_;
@@ -340,25 +343,56 @@ bool Win32WindowBackend::Present(const SystemBitmap& backing, const IRectangle& 
   return true;
 }
 
-void* Win32WindowBackend::AdoptPopup(HWND popup) {
+std::int32_t Win32WindowBackend::SystemScalePercent(void* parent) {
+  // The DPI functions of newer Windows, looked up here so the DLL still loads
+  // on older ones and imports only what it always did.
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  using ThreadContext = HANDLE(WINAPI*)();
+  using AwarenessOf = int(WINAPI*)(HANDLE);
+  using IsAware = BOOL(WINAPI*)();
+  using DpiOfWindow = UINT(WINAPI*)(HWND);
+  const auto threadContext =
+      reinterpret_cast<ThreadContext>(reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+  const auto awarenessOf = reinterpret_cast<AwarenessOf>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  const auto isAware = reinterpret_cast<IsAware>(reinterpret_cast<void*>(GetProcAddress(user32, "IsProcessDPIAware")));
+  // A host that is not DPI-aware is scaled by Windows as a whole: the editor stays at its own size.
+  if (threadContext && awarenessOf) {
+    if (awarenessOf(threadContext()) == 0) return 100;  // DPI_AWARENESS_UNAWARE
+  } else if (!isAware || !isAware()) {
+    return 100;
+  }
+  UINT dpi = 0;
+  const auto dpiOfWindow =
+      reinterpret_cast<DpiOfWindow>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+  if (parent && dpiOfWindow) dpi = dpiOfWindow(static_cast<HWND>(parent));
+  if (dpi == 0) {
+    HDC screen = GetDC(nullptr);
+    dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+  }
+  return NearestScalePercent(dpi / 96.0);
+}
+
+void* Win32WindowBackend::AdoptPopup(HWND popup, std::int32_t fontPixels) {
   popup_ = popup;
   SetWindowLongPtrA(popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   popupPreviousProcedure_ =
       reinterpret_cast<WNDPROC>(SetWindowLongPtrA(popup, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PopupProcedure)));
-  popupFont_ = CreateFontA(14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  popupFont_ = CreateFontA(fontPixels, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
   SendMessageA(popup, WM_SETFONT, reinterpret_cast<WPARAM>(popupFont_), FALSE);
   return popup;
 }
 
-void* Win32WindowBackend::OpenEditField(const PopupPlacement& placement, const char* text) {
+void* Win32WindowBackend::OpenEditField(const PopupPlacement& placement, const char* text, std::int32_t fontPixels) {
   HWND popup = CreateWindowExA(0, "EDIT", text, WS_CHILD | WS_VISIBLE | ES_CENTER | ES_MULTILINE, placement.x,
                                placement.y, placement.width, placement.height, window(),
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPopupChildId)), Module(), nullptr);
-  return popup ? AdoptPopup(popup) : nullptr;
+  return popup ? AdoptPopup(popup, fontPixels) : nullptr;
 }
 
-void* Win32WindowBackend::OpenList(const PopupPlacement& placement, const IParameter& parameter,
-                                   std::int32_t selection) {
+void* Win32WindowBackend::OpenList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection,
+                                   std::int32_t fontPixels) {
   HWND popup = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, placement.x, placement.y,
                                placement.width, placement.height, window(),
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPopupChildId)), Module(), nullptr);
@@ -367,7 +401,7 @@ void* Win32WindowBackend::OpenList(const PopupPlacement& placement, const IParam
     SendMessageA(popup, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(parameter.FindDisplayText(i)));
   }
   SendMessageA(popup, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
-  return AdoptPopup(popup);
+  return AdoptPopup(popup, fontPixels);
 }
 
 void Win32WindowBackend::ClosePopup() {

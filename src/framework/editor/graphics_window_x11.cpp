@@ -41,7 +41,8 @@ namespace {
 
 constexpr char kWindowClassName[] = "IEffectWndClass";
 constexpr char kWindowTitle[] = "IEffect";
-constexpr std::int32_t kListFieldHeight = 18;  // a drop-down list shows as a one-line field
+constexpr std::int32_t kListFieldHeight = 18;  // a drop-down list shows as a one-line field, at 100 %
+constexpr std::int32_t kListFontPixels = 14;   // the text height at 100 %
 constexpr std::int64_t kLockRetryMs = 2;       // the window was busy: try again this soon
 
 std::int64_t NowNs() {
@@ -82,8 +83,12 @@ class X11WindowBackend : public WindowBackend {
   void CaptureMouse() override { captured_ = true; }
   void ReleaseMouse() override { captured_ = false; }
   bool HoldsMouse() const override { return captured_; }
-  void* OpenEditField(const PopupPlacement& placement, const char* text) override;
-  void* OpenList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection) override;
+  std::int32_t SystemScalePercent(void*) override {
+    return DesktopScalePercent(X11ChildWindow::ResourceDpi(), std::getenv("GDK_SCALE"));
+  }
+  void* OpenEditField(const PopupPlacement& placement, const char* text, std::int32_t fontPixels) override;
+  void* OpenList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection,
+                 std::int32_t fontPixels) override;
   void ClosePopup() override;
   void ReadPopupText(char* out, std::size_t capacity) const override;
   void WritePopupText(const char* text, const IParameter* listParameter) override;
@@ -107,7 +112,8 @@ class X11WindowBackend : public WindowBackend {
   void Dispatch(const X11WindowEvent& e);
   void FieldEvent(const X11WindowEvent& e);
   void DrawPopup();
-  void* OpenField(const PopupPlacement& placement, std::int32_t height, bool isList, const char* text);
+  void* OpenField(const PopupPlacement& placement, std::int32_t height, bool isList, const char* text,
+                  std::int32_t fontPixels);
   static void Pump(X11WindowBackend* backend, std::shared_ptr<PumpControl> control, int connection);
   void StopPump();
 
@@ -148,7 +154,7 @@ void X11WindowBackend::Dispatch(const X11WindowEvent& e) {
   switch (e.type) {
     case Type::Exposure:
       // The backing bitmap holds the whole picture: the exposed area is shown from it as it is.
-      window_.PresentArea({e.x, e.y, e.x + e.width, e.y + e.height});
+      window_.OnExposed({e.x, e.y, e.x + e.width, e.y + e.height});
       return;
     case Type::Destroyed:
       captured_ = false;
@@ -339,8 +345,9 @@ bool X11WindowBackend::PlacementIn(void* newParent, IRectangle& place) const {
   return true;
 }
 
-void* X11WindowBackend::OpenField(const PopupPlacement& placement, std::int32_t height, bool isList, const char* text) {
-  if (!x11_.OpenField(placement.x, placement.y, placement.width, height)) return nullptr;
+void* X11WindowBackend::OpenField(const PopupPlacement& placement, std::int32_t height, bool isList, const char* text,
+                                  std::int32_t fontPixels) {
+  if (!x11_.OpenField(placement.x, placement.y, placement.width, height, fontPixels)) return nullptr;
   popupOpen_ = true;
   popupIsList_ = isList;
   popupFocused_ = false;
@@ -349,13 +356,15 @@ void* X11WindowBackend::OpenField(const PopupPlacement& placement, std::int32_t 
   return reinterpret_cast<void*>(x11_.FieldHandle());
 }
 
-void* X11WindowBackend::OpenEditField(const PopupPlacement& placement, const char* text) {
-  return OpenField(placement, placement.height, false, text);
+void* X11WindowBackend::OpenEditField(const PopupPlacement& placement, const char* text, std::int32_t fontPixels) {
+  return OpenField(placement, placement.height, false, text, fontPixels);
 }
 
-void* X11WindowBackend::OpenList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection) {
-  // Shown as a field with the selected text, stepped with the arrow keys or typed over.
-  return OpenField(placement, kListFieldHeight, true, selection >= 0 ? parameter.FindDisplayText(selection) : "");
+void* X11WindowBackend::OpenList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection,
+                                 std::int32_t fontPixels) {
+  // Shown as a one-line field with the selected text, stepped with the arrow keys or typed over.
+  return OpenField(placement, kListFieldHeight * fontPixels / kListFontPixels, true,
+                   selection >= 0 ? parameter.FindDisplayText(selection) : "", fontPixels);
 }
 
 void X11WindowBackend::ClosePopup() {

@@ -40,6 +40,9 @@ struct IBitmapRef {
   std::int32_t width = 0;
   std::int32_t height = 0;  // all frames
   std::int32_t frames = 1;
+  // The artwork resource it was loaded from, so another scale's picture of it
+  // can be found; -1 for derived bitmaps.
+  std::int32_t resourceId = -1;
 
   std::int32_t FrameHeight() const { return frames > 0 ? height / frames : height; }
 };

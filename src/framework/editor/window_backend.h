@@ -34,7 +34,7 @@ class WindowBackend {
   // Gives the window (and the host's windows that grow with it) this size.
   virtual void Resize(std::int32_t width, std::int32_t height) = 0;
 
-  // Paints this area now, through the window's own painting.
+  // Paints this area (in pixels) now, through the window's own painting.
   virtual void RepaintNow(const IRectangle& area) = 0;
   // Copies this area of the backing bitmap to the screen.
   virtual bool Present(const SystemBitmap& backing, const IRectangle& area) = 0;
@@ -46,10 +46,15 @@ class WindowBackend {
   virtual void ReleaseMouse() = 0;
   virtual bool HoldsMouse() const = 0;
 
-  // The value-entry popup: a text field, or a list of the parameter's display
-  // texts; its native handle, or none.
-  virtual void* OpenEditField(const PopupPlacement& placement, const char* text) = 0;
-  virtual void* OpenList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection) = 0;
+  // The system's scale for an editor in this host window (none: the screen's),
+  // in percent: 100 where the host leaves scaling to the system.
+  virtual std::int32_t SystemScalePercent(void* parent) = 0;
+
+  // The value-entry popup in the window's pixels, its text fontPixels high: a
+  // text field, or a list of the parameter's display texts; its native handle, or none.
+  virtual void* OpenEditField(const PopupPlacement& placement, const char* text, std::int32_t fontPixels) = 0;
+  virtual void* OpenList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection,
+                         std::int32_t fontPixels) = 0;
   virtual void ClosePopup() = 0;
   virtual void ReadPopupText(char* out, std::size_t capacity) const = 0;
   // A list selects the entry showing this text.

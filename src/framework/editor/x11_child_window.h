@@ -60,11 +60,15 @@ class X11ChildWindow {
   // The text field: a bordered white box at (x, y) inside the window. A press
   // in it gives it the keyboard focus; while it has the focus, presses in the
   // window leave the focus where it is.
-  bool OpenField(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+  // Its text is drawn in the server's font nearest fontPixels high.
+  bool OpenField(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t fontPixels = 0);
   void CloseField();
   std::uintptr_t FieldHandle() const;
   // Shows the text centred in the field, with a caret after it when asked.
   void DrawField(const char* text, bool caret);
+
+  // The desktop's Xft.dpi resource on the display, 0 when it has none.
+  static std::int32_t ResourceDpi();
 
   struct State;  // the connection and the windows; defined with the code
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "x11_input.h"
 
 struct X11ChildWindow::State {
   Display* display = nullptr;
@@ -24,6 +25,7 @@ struct X11ChildWindow::State {
   Window field = 0;
   bool fieldFocused = false;
   XFontStruct* font = nullptr;  // the field's, loaded with the first field
+  std::int32_t fontPixels = 0;  // the text height it was loaded for
   GC fieldGc = nullptr;
 };
 
@@ -324,12 +326,32 @@ bool X11ChildWindow::NextEvent(X11WindowEvent* event) {
   return false;
 }
 
-bool X11ChildWindow::OpenField(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+namespace {
+
+// The server's bitmap fonts nearest this text height; "fixed" is the one every server has.
+const char* FieldFontName(std::int32_t fontPixels) {
+  if (fontPixels >= 20) return "10x20";
+  if (fontPixels >= 18) return "9x18";
+  return "fixed";
+}
+
+}  // namespace
+
+bool X11ChildWindow::OpenField(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                               std::int32_t fontPixels) {
   if (!state_ || state_->destroyed || width <= 0 || height <= 0) return false;
   CloseField();
   Display* display = state_->display;
   const int screen = DefaultScreen(display);
-  if (!state_->font) state_->font = XLoadQueryFont(display, "fixed");  // the one font every server has
+  if (state_->font && state_->fontPixels != fontPixels) {
+    XFreeFont(display, state_->font);
+    state_->font = nullptr;
+  }
+  if (!state_->font) {
+    state_->font = XLoadQueryFont(display, FieldFontName(fontPixels));
+    if (!state_->font) state_->font = XLoadQueryFont(display, "fixed");
+    state_->fontPixels = fontPixels;
+  }
   if (!state_->fieldGc) state_->fieldGc = XCreateGC(display, state_->window, 0, nullptr);
   XSetForeground(display, state_->fieldGc, BlackPixel(display, screen));
   if (state_->font) XSetFont(display, state_->fieldGc, state_->font->fid);
@@ -374,4 +396,14 @@ void X11ChildWindow::DrawField(const char* text, bool caret) {
               baseline + descent - 1);
   }
   XFlush(display);
+}
+
+std::int32_t X11ChildWindow::ResourceDpi() {
+  // The desktop's resources as the server holds them (xrdb), read on a connection of its own.
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 0;
+  std::int32_t dpi = 0;
+  if (const char* resources = XResourceManagerString(display)) dpi = XftDpiOf(resources);
+  XCloseDisplay(display);
+  return dpi;
 }

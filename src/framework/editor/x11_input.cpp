@@ -1,5 +1,10 @@
 #include "x11_input.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "editor_scale.h"
+
 namespace {
 
 // X keysyms (X11/keysymdef.h) the editor maps.
@@ -61,4 +66,25 @@ bool DoubleClickRule::IsDoubleClick(std::uint32_t button, std::int32_t x, std::i
   y_ = y;
   timeMs_ = timeMs;
   return isDouble;
+}
+
+std::int32_t XftDpiOf(const char* resources) {
+  if (!resources) return 0;
+  constexpr char kName[] = "Xft.dpi:";
+  for (const char* line = resources; *line;) {
+    if (std::strncmp(line, kName, sizeof kName - 1) == 0) {
+      const double dpi = std::strtod(line + sizeof kName - 1, nullptr);  // spaces and tabs skipped
+      return dpi > 0.0 && dpi < 10000.0 ? static_cast<std::int32_t>(dpi + 0.5) : 0;
+    }
+    const char* end = std::strchr(line, '\n');
+    if (!end) break;
+    line = end + 1;
+  }
+  return 0;
+}
+
+std::int32_t DesktopScalePercent(std::int32_t xftDpi, const char* gdkScale) {
+  if (xftDpi > 0) return NearestScalePercent(xftDpi / 96.0);
+  if (gdkScale && *gdkScale) return NearestScalePercent(std::strtod(gdkScale, nullptr));
+  return 100;
 }

@@ -7,6 +7,14 @@
 
 #include "mouse_keys.h"
 
+// The Xft.dpi value in an X resource database's text ("Xft.dpi:\t144" on a
+// line of its own), 0 when it has none or not a positive number.
+std::int32_t XftDpiOf(const char* resources);
+
+// The desktop's scale for an editor, in percent: from Xft.dpi (96 is 100 %)
+// when the desktop sets it, else from GDK_SCALE (none: not set), else 100.
+std::int32_t DesktopScalePercent(std::int32_t xftDpi, const char* gdkScale);
+
 // The Win32 virtual-key code for an X keysym, 0 for keys the editor has no code for.
 std::uint32_t VirtualKeyFromKeysym(std::uint32_t keysym);
 

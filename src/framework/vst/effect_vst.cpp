@@ -119,10 +119,18 @@ HostKind IEffectVST::IdentifyHost() {
 
 void IEffectVST::UpdateEditorRect(std::int32_t /*width*/, std::int32_t /*height*/) {
   if (!Editor()) return;
+  // The window may change its scale on its own thread while a host reads the rectangle.
+  PlugLock lock(Mutex());
   editRect_.top = 0;
   editRect_.left = 0;
-  editRect_.bottom = static_cast<std::int16_t>(Editor()->Height());
-  editRect_.right = static_cast<std::int16_t>(Editor()->Width());
+  editRect_.bottom = static_cast<std::int16_t>(Editor()->PixelHeight());
+  editRect_.right = static_cast<std::int16_t>(Editor()->PixelWidth());
+}
+
+bool IEffectVST::RequestEditorSize(std::int32_t width, std::int32_t height) {
+  static char sizeWindow[] = "sizeWindow";
+  if (CallHost(audioMasterCanDo, 0, 0, sizeWindow, 0) != 1) return false;
+  return CallHost(audioMasterSizeWindow, width, height, nullptr, 0) != 0;
 }
 
 void IEffectVST::ApplyHostQuirks() {

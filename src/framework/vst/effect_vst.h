@@ -18,6 +18,7 @@ class IEffectVST : public IEffectBase {
   void QueryTimeSignature(std::int32_t* numerator, std::int32_t* denominator) override;
   HostKind IdentifyHost() override;
   void UpdateEditorRect(std::int32_t width, std::int32_t height) override;
+  bool RequestEditorSize(std::int32_t width, std::int32_t height) override;
   void ApplyHostQuirks() override;
   void AttachEditor(IEffectEditor* editor) override;
   void ChangeLatency(std::int32_t frameCount) override;
@@ -52,7 +53,7 @@ class IEffectVST : public IEffectBase {
   template <class Sample>
   void ProcessHostBlock(Sample** inputs, Sample** outputs, VstInt32 frames, BlockKind kind);
   VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
-  VstIntPtr DispatchEditorWindow(VstInt32 opcode, void* ptr);
+  VstIntPtr DispatchEditorWindow(VstInt32 opcode, void* ptr, float opt);
   VstIntPtr GetChunk(VstInt32 index, void** data);
   VstIntPtr SetChunk(VstInt32 index, VstIntPtr size, const void* data);
   VstIntPtr ProcessEvents(const VstEvents* events);

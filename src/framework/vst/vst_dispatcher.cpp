@@ -10,6 +10,16 @@
 #include "../core/effect_editor.h"
 #include "effect_vst.h"
 
+namespace {
+
+// The scale hint several hosts send their plug-ins' editors: effVendorSpecific
+// with 'PreS' and 'AeCs', the factor in opt.
+bool IsHostScale(VstInt32 opcode, VstInt32 index, VstIntPtr value) {
+  return opcode == effVendorSpecific && index == 0x50726553 && value == 0x41654373;
+}
+
+}  // namespace
+
 VstIntPtr VSTCALLBACK IEffectVST::VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                                 void* ptr, float opt) noexcept {
   IEffectVST* self = FromEffect(effect);
@@ -31,7 +41,9 @@ VstIntPtr VSTCALLBACK IEffectVST::VSTDispatcher(AEffect* effect, VstInt32 opcode
   if (opcode == effIdle) return 0;
   TraceHook("IEffectVST::VSTDispatcher", "%d(%s):%d:%d", {opcode, "", index, int(value)});
   try {
-    if (opcode == effEditOpen || opcode == effEditClose) return self->DispatchEditorWindow(opcode, ptr);
+    if (opcode == effEditOpen || opcode == effEditClose || opcode == effEditGetRect ||
+        IsHostScale(opcode, index, value))
+      return self->DispatchEditorWindow(opcode, ptr, opt);
     // The host is asked who it is before the lock is taken: no host call is made under it.
     if (opcode == effOpen) self->IdentifyHost();
     PlugLock lock(self->Mutex());
@@ -43,8 +55,16 @@ VstIntPtr VSTCALLBACK IEffectVST::VSTDispatcher(AEffect* effect, VstInt32 opcode
 
 // The editor window takes its own lock (the instance lock never waits for a
 // window); the effect hears of it under the instance lock.
-VstIntPtr IEffectVST::DispatchEditorWindow(VstInt32 opcode, void* ptr) {
+VstIntPtr IEffectVST::DispatchEditorWindow(VstInt32 opcode, void* ptr, float opt) {
   if (!OffersEditor()) return 0;
+  if (opcode == effVendorSpecific) return Editor()->TakeHostScale(opt) ? 1 : 0;
+  if (opcode == effEditGetRect) {
+    if (!ptr) return 0;
+    Editor()->RefreshScale();
+    PlugLock lock(Mutex());
+    *static_cast<ERect**>(ptr) = &editRect_;
+    return 1;
+  }
   if (opcode == effEditOpen) {
     // A host that passes no window gets no editor rather than a top-level one.
     if (!ptr || !Editor()->OpenEditorWindow(ptr)) return 0;
@@ -110,12 +130,6 @@ VstIntPtr IEffectVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
         ResetProcessing();
       } else {
         HandleActivation(true);
-      }
-      return 0;
-    case effEditGetRect:
-      if (ptr && OffersEditor()) {
-        *static_cast<ERect**>(ptr) = &editRect_;
-        return 1;
       }
       return 0;
     case effIdentify:

@@ -13,6 +13,7 @@
 #include "bitmap_control.h"
 #include "graphics_raster.h"
 #include "knob_controls.h"
+#include "size_choice.h"
 #include "switch_controls.h"
 #include "toggle_area_control.h"
 #include "vst/effect_vst.h"
@@ -89,6 +90,7 @@ TEST_F(LayoutTest, ControlsInPaintingOrder) {
   const auto contact = [](IControl* c) { return dynamic_cast<IContactControlNoDblClick*>(c) != nullptr; };
   const auto knob = [](IControl* c) { return dynamic_cast<IKnobMultiControl*>(c) != nullptr; };
   const auto overlay = [](IControl* c) { return dynamic_cast<IBitmapOverlayControl*>(c) != nullptr; };
+  const auto sizeChoice = [](IControl* c) { return dynamic_cast<SizeChoice*>(c) != nullptr; };
   const Row rows[] = {
       {"backdrop", bitmap, {0, 0, 225, 333}, -1, false},
       {"LED", bitmap, {104, 15, 122, 33}, -1, false},
@@ -100,9 +102,10 @@ TEST_F(LayoutTest, ControlsInPaintingOrder) {
       {"Mid", knob, {88, 71, 138, 121}, 3, false},
       {"High", knob, {131, 84, 181, 134}, 4, false},
       {"about", overlay, {6, 148, 216, 322}, -1, false},
+      {"size choice, shown with the about panel", sizeChoice, {60, 158, 162, 172}, -1, true},
   };
-  ASSERT_EQ(surface->NumControls(), 10);
-  for (std::int32_t i = 0; i < 10; ++i) {
+  ASSERT_EQ(surface->NumControls(), 11);
+  for (std::int32_t i = 0; i < 11; ++i) {
     SCOPED_TRACE(rows[i].name);
     IControl* control = Control(i);
     EXPECT_TRUE(rows[i].isClass(control));
