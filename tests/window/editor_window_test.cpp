@@ -348,3 +348,142 @@ TEST_F(EditorWindow, TicksWhetherOrNotTheHostSendsEditIdle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host's scale hint, as several hosts send it before they ask for the editor's size.
+void SendScaleHint(PluginInstance& plugin, float factor) {
+  ASSERT_EQ(plugin.Dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, factor), 1);
+}
+
+int OnScreen(int layout, int percent) {
+  return (layout * percent + 50) / 100;
+}
+
+TEST_F(EditorWindow, AtEachScaleTheHostIsToldTheSizeAndTheScreenShowsThatScalesArtwork) {
+  struct Case {
+    float factor;
+    int percent, width, height;
+  };
+  for (const Case c : {Case{1.0f, 100, 225, 333}, Case{1.5f, 150, 338, 500}, Case{2.0f, 200, 450, 666}}) {
+    SCOPED_TRACE(c.percent);
+    auto plugin = Started();
+    plugin->SetParameter(1, 0.7f);
+    SendScaleHint(*plugin, c.factor);
+    ERect* rect = nullptr;
+    ASSERT_EQ(plugin->Dispatch(effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right - rect->left, c.width);
+    EXPECT_EQ(rect->bottom - rect->top, c.height);
+    ASSERT_EQ(window_.OpenEditor(plugin->Effect()), 1);
+    Ticks(3);
+    const auto children = window_.Children();
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children[0].clientWidth, c.width);
+    EXPECT_EQ(children[0].clientHeight, c.height);
+    const ScreenPicture screen = window_.CaptureScreen();
+    EXPECT_TRUE(SamePicture(screen, window_.CaptureBacking()));
+    EXPECT_TRUE(SamePicture(screen, ComposePedal(ArtworkFolder(), ValuesOf(*plugin), c.percent)));
+    window_.CloseEditor(plugin->Effect());
+  }
+}
+
+// A new hint while the editor is open: the host is asked for the new size,
+// the window follows, and the picture is whole at once.
+TEST_F(EditorWindow, AScaleChangeWhileOpenAsksTheHostAndRepaintsWhole) {
+  host_.answers.sizeWindow = true;
+  auto plugin = Started();
+  ASSERT_EQ(window_.OpenEditor(plugin->Effect()), 1);
+  Ticks(2);
+  const std::size_t mark = host_.calls.size();
+  SendScaleHint(*plugin, 1.5f);
+  Ticks(1);
+  const auto sized = CallsSince(mark, {audioMasterSizeWindow});
+  ASSERT_EQ(sized.size(), 1u);
+  EXPECT_EQ(sized[0].index, 338);
+  EXPECT_EQ(sized[0].value, 500);
+  const auto children = window_.Children();
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(children[0].clientWidth, 338);
+  EXPECT_EQ(children[0].clientHeight, 500);
+  EXPECT_TRUE(SamePicture(window_.CaptureScreen(), ComposePedal(ArtworkFolder(), ValuesOf(*plugin), 150)));
+  ERect* rect = nullptr;
+  ASSERT_EQ(plugin->Dispatch(effEditGetRect, 0, 0, &rect), 1);
+  EXPECT_EQ(rect->right, 338);
+  EXPECT_EQ(rect->bottom, 500);
+  window_.CloseEditor(plugin->Effect());
+}
+
+// At 200 % the window's pixels map back to the pedal's own layout: a 40-pixel
+// drag is the 20 a 100 % drag takes, and every other gesture lands where it does at 100 %.
+TEST_F(EditorWindow, GesturesAt200PercentActOnTheSameLayout) {
+  constexpr int kPercent = 200;
+  host_.answers.sizeWindow = true;
+  auto plugin = Started();
+  SendScaleHint(*plugin, 2.0f);
+  ASSERT_EQ(window_.OpenEditor(plugin->Effect()), 1);
+  Ticks(2);
+  const int levelX = OnScreen(kLevelKnob.x, kPercent), levelY = OnScreen(kLevelKnob.y, kPercent);
+
+  window_.Press(MouseButton::Left, levelX, levelY);
+  window_.DragTo(levelX, levelY - 20);
+  window_.DragTo(levelX, levelY - 40);
+  window_.Release(MouseButton::Left, levelX, levelY - 40);
+  Ticks(2);
+  EXPECT_NEAR(plugin->GetParameter(0), 0.6f, 1e-5) << "40 pixels at 200 % are 20 of the layout";
+
+  window_.Wheel(levelX, levelY, 120);
+  Ticks(1);
+  EXPECT_NEAR(plugin->GetParameter(0), 0.61f, 1e-5);
+  window_.DoubleClick(levelX, levelY);
+  Ticks(2);
+  EXPECT_EQ(plugin->GetParameter(0), 0.5f);
+
+  window_.Press(MouseButton::Left, OnScreen(kFootSwitch.x, kPercent), OnScreen(kFootSwitch.y, kPercent));
+  Ticks(3);
+  window_.Release(MouseButton::Left, OnScreen(kFootSwitch.x, kPercent), OnScreen(kFootSwitch.y, kPercent));
+  Ticks(2);
+  EXPECT_EQ(plugin->GetParameter(5), 0.0f);
+
+  window_.Press(MouseButton::Right, levelX, levelY);
+  window_.Release(MouseButton::Right, levelX, levelY);
+  Ticks(2);
+  const auto popups = window_.EditorChildren();
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0].clientWidth, 100) << "the knob's square at 200 %";
+  EXPECT_EQ(popups[0].clientHeight, 100);
+  window_.ReplacePopupText("0.25");
+  window_.PressEnterInPopup();
+  Ticks(3);
+  EXPECT_EQ(plugin->GetParameter(0), 0.25f);
+  EXPECT_TRUE(SamePicture(window_.CaptureScreen(), ComposePedal(ArtworkFolder(), ValuesOf(*plugin), kPercent)));
+
+  // The about panel, with the size choice on it showing 200 %.
+  window_.Press(MouseButton::Left, OnScreen(kAboutArea.x, kPercent), OnScreen(kAboutArea.y, kPercent));
+  window_.Release(MouseButton::Left, OnScreen(kAboutArea.x, kPercent), OnScreen(kAboutArea.y, kPercent));
+  Ticks(3);
+  EXPECT_TRUE(
+      SamePicture(window_.CaptureScreen(), ComposePedalWithAbout(ArtworkFolder(), ValuesOf(*plugin), kPercent, 2)));
+
+  // The user's choice of 100 %: the host asked for the pedal's own size, the window at it, the panel still open.
+  const std::size_t mark = host_.calls.size();
+  window_.Press(MouseButton::Left, OnScreen(kSizeChoice100.x, kPercent), OnScreen(kSizeChoice100.y, kPercent));
+  window_.Release(MouseButton::Left, OnScreen(kSizeChoice100.x, kPercent), OnScreen(kSizeChoice100.y, kPercent));
+  Ticks(3);
+  const auto sized = CallsSince(mark, {audioMasterSizeWindow});
+  ASSERT_EQ(sized.size(), 1u);
+  EXPECT_EQ(sized[0].index, 225);
+  EXPECT_EQ(sized[0].value, 333);
+  ASSERT_EQ(window_.Children().size(), 1u);
+  EXPECT_EQ(window_.Children()[0].clientWidth, 225);
+  EXPECT_TRUE(SamePicture(window_.CaptureScreen(), ComposePedalWithAbout(ArtworkFolder(), ValuesOf(*plugin), 100, 0)));
+  window_.CloseEditor(plugin->Effect());
+
+  // The choice holds for the next editor opened in the process, whatever it was told before.
+  auto next = Started();
+  ASSERT_EQ(window_.OpenEditor(next->Effect()), 1);
+  Ticks(2);
+  EXPECT_EQ(window_.Children()[0].clientWidth, 225);
+  window_.CloseEditor(next->Effect());
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // the value-entry field, its window text the parameter's display text.
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 #include "window_test_support.h"
@@ -61,6 +62,74 @@ TEST_F(EditorWindow, ValueEntryIsAnEditControlHoldingTheDisplayText) {
   EXPECT_EQ(lstrcmpiA(popups[0].className.c_str(), "Edit"), 0) << popups[0].className;
   EXPECT_EQ(popups[0].title, plugin->ParamDisplay(0));
   window_.CloseEditor(plugin->Effect());
+}
+
+}  // namespace
+
+namespace {
+
+// Makes the calling thread DPI-aware as a modern host's interface thread is
+// (per monitor), or not aware at all as an old host's is; false when it cannot.
+// Wine takes every program for aware unless told otherwise.
+bool SetDpiAwareness(bool aware) {
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  using SetThreadContext = HANDLE(WINAPI*)(HANDLE);
+  const auto setThread = reinterpret_cast<SetThreadContext>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "SetThreadDpiAwarenessContext")));
+  // DPI_AWARENESS_CONTEXT_UNAWARE (-1); aware: per monitor, version 2 (-4) or
+  // the first (-3), else the system's DPI (-2), whichever this Windows knows.
+  if (setThread) {
+    if (!aware) return setThread(reinterpret_cast<HANDLE>(-1)) != nullptr;
+    for (const INT_PTR context : {-4, -3, -2}) {
+      if (setThread(reinterpret_cast<HANDLE>(context))) return true;
+    }
+    return false;
+  }
+  return aware ? SetProcessDPIAware() != 0 : true;
+}
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+// Windows scales a host that is not DPI-aware as a whole, so its editor stays
+// at its own size; a DPI-aware host's editor takes the DPI of the host's
+// window (96 is 100 %), to the nearest of 100, 150 and 200 %. The test
+// command runs this with Wine's DPI at 96, 144 and 192.
+TEST_F(EditorWindowTest, TheSystemDpiScalesTheEditorOfADpiAwareHostOnly) {
+  {
+    SCOPED_TRACE("a host that is not DPI-aware");
+    ASSERT_TRUE(SetDpiAwareness(false));
+    EditorHostWindow unaware(20, 20);
+    auto plugin = Started();
+    ASSERT_EQ(unaware.OpenEditor(plugin->Effect()), 1);
+    Ticks(unaware, 2);
+    ASSERT_EQ(unaware.Children().size(), 1u);
+    EXPECT_EQ(unaware.Children()[0].clientWidth, 225);
+    unaware.CloseEditor(plugin->Effect());
+  }
+  SCOPED_TRACE("a DPI-aware host");
+  ASSERT_TRUE(SetDpiAwareness(true));
+  const int dpi = ScreenDpi();
+  const int percent = dpi < 120 ? 100 : (dpi < 168 ? 150 : 200);
+  std::printf("screen: %d dpi, so %d %%\n", dpi, percent);
+  EditorHostWindow aware(20, 20);  // made by the aware thread, as the host's own windows are
+  auto plugin = Started();
+  ERect* rect = nullptr;
+  ASSERT_EQ(plugin->Dispatch(effEditGetRect, 0, 0, &rect), 1);
+  EXPECT_EQ(rect->right, (225 * percent + 50) / 100);
+  ASSERT_EQ(aware.OpenEditor(plugin->Effect()), 1);
+  Ticks(aware, 3);
+  ASSERT_EQ(aware.Children().size(), 1u);
+  EXPECT_EQ(aware.Children()[0].clientWidth, (225 * percent + 50) / 100);
+  EXPECT_EQ(aware.Children()[0].clientHeight, (333 * percent + 50) / 100);
+  const ScreenPicture screen = aware.CaptureScreen();
+  EXPECT_TRUE(SamePicture(screen, aware.CaptureBacking()));
+  EXPECT_TRUE(SamePicture(screen, ComposePedal(ArtworkFolder(), ValuesOf(*plugin), percent)));
+  aware.CloseEditor(plugin->Effect());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "window_test_support.h"
 // After the test framework: Xlib defines None, Bool and others as macros.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
@@ -81,6 +82,51 @@ TEST(SnapshotCommand, WritesTheComposedPedalEvenWithNoDisplaySet) {
     EXPECT_TRUE(SamePicture(ReadPng(out), ComposePedal(ArtworkFolder(), c.values)));
     std::remove(out.c_str());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's resources as xrdb leaves them: the RESOURCE_MANAGER property of the root window.
+void SetDesktopResources(const char* resources) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Window root = DefaultRootWindow(display);
+  const Atom property = XInternAtom(display, "RESOURCE_MANAGER", False);
+  if (resources) {
+    XChangeProperty(display, root, property, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources), static_cast<int>(std::strlen(resources)));
+  } else {
+    XDeleteProperty(display, root, property);
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+// With no word from the host or the user, the desktop's Xft.dpi sets the scale
+// (96 is 100 %), to the nearest of 100, 150 and 200 %.
+TEST_F(EditorWindowTest, TheDesktopsXftDpiSetsTheScale) {
+  struct Case {
+    const char* resources;
+    int width;
+  };
+  const Case cases[] = {
+      {"Xft.antialias:\t1\nXft.dpi:\t144\n", 338}, {"Xft.dpi: 192\n", 450}, {"Xft.dpi:\t110\n", 225}, {nullptr, 225}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resources ? c.resources : "no resources");
+    SetDesktopResources(c.resources);
+    auto plugin = Started();
+    ERect* rect = nullptr;
+    ASSERT_EQ(plugin->Dispatch(effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right, c.width);
+    ASSERT_EQ(window_.OpenEditor(plugin->Effect()), 1);
+    Ticks(2);
+    ASSERT_EQ(window_.Children().size(), 1u);
+    EXPECT_EQ(window_.Children()[0].clientWidth, c.width);
+    window_.CloseEditor(plugin->Effect());
+  }
+  SetDesktopResources(nullptr);
 }
 
 }  // namespace

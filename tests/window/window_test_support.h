@@ -23,6 +23,8 @@ struct EditorPoint {
 };
 inline constexpr EditorPoint kLevelKnob{31, 131};
 inline constexpr EditorPoint kDriveKnob{195, 131};
+inline constexpr EditorPoint kAboutArea{57, 55};       // opens the about panel
+inline constexpr EditorPoint kSizeChoice100{77, 165};  // on the open panel: the 100 % choice
 inline constexpr EditorPoint kFootSwitch{113, 248};
 inline constexpr int kLedLeft = 104, kLedTop = 15, kLedSize = 18;
 
