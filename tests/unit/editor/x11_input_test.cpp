@@ -87,3 +87,33 @@ TEST(X11Input, DoubleClickNeedsTheSameButtonSoonAndClose) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(X11Input, TheDesktopsScaleComesFromXftDpiElseGdkScale) {
+  struct Case {
+    const char* resources;
+    const char* gdkScale;
+    std::int32_t dpi;
+    std::int32_t percent;
+  };
+  const Case cases[] = {
+      {"Xft.dpi:\t96\n", nullptr, 96, 100},
+      {"Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", nullptr, 144, 150},
+      {"Xft.dpi: 192", "1", 192, 200},           // the last line needs no line break; Xft.dpi wins
+      {"Xft.dpi:\t119.6\n", nullptr, 120, 100},  // 1.246: still nearer 100 %
+      {"Xft.dpi:\t120\n", nullptr, 120, 150},    // 1.25 rounds up
+      {"Xcursor.size:\t24\n", "2", 0, 200},      // no Xft.dpi: GDK_SCALE
+      {"Xcursor.size:\t24\n", nullptr, 0, 100},  // neither
+      {"Xft.dpi:\t-5\n", "1.5", 0, 150},         // junk dpi: not set
+      {"myXft.dpi:\t144\n", nullptr, 0, 100},    // another resource's name
+      {nullptr, "junk", 0, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resources ? c.resources : "none");
+    EXPECT_EQ(XftDpiOf(c.resources), c.dpi);
+    EXPECT_EQ(DesktopScalePercent(XftDpiOf(c.resources), c.gdkScale), c.percent);
+  }
+}
+
+}  // namespace
