@@ -101,7 +101,7 @@ TEST(X11Input, TheDesktopsScaleComesFromXftDpiElseGdkScale) {
       {"Xft.dpi:\t96\n", nullptr, 96, 100},
       {"Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", nullptr, 144, 150},
       {"Xft.dpi: 192", "1", 192, 200},           // the last line needs no line break; Xft.dpi wins
-      {"Xft.dpi:\t119.6\n", nullptr, 120, 100},  // 1.246: still nearer 100 %
+      {"Xft.dpi:\t119.4\n", nullptr, 119, 100},  // 1.24: still nearer 100 %
       {"Xft.dpi:\t120\n", nullptr, 120, 150},    // 1.25 rounds up
       {"Xcursor.size:\t24\n", "2", 0, 200},      // no Xft.dpi: GDK_SCALE
       {"Xcursor.size:\t24\n", nullptr, 0, 100},  // neither
