@@ -31,6 +31,8 @@ echo "== The editor, as a 64-bit Windows host shows it (under Wine, on a private
 mkdir -p out
 scripts/wine-display.sh build/win64/tools/host/ostrabel-host.exe snapshot dist/Ostrabel_x64.dll \
   out/ostrabel-editor.png | tr -d '\r'
+scripts/wine-display.sh build/win64/tools/host/ostrabel-host.exe snapshot dist/Ostrabel_x64.dll \
+  out/ostrabel-editor-200.png --scale 2 | tr -d '\r'
 echo
 echo "== The editor, as a Linux host shows it (Ostrabel.so in an X11 window; a private X screen without DISPLAY)"
 dist/ostrabel-host snapshot dist/Ostrabel.so out/ostrabel-editor-linux.png

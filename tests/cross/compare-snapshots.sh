@@ -21,6 +21,8 @@ cases=(
   "Level=0.2 Drive=0.7 High=1 Effect=Off"
   "--press 113,248"
   "--about"
+  "--scale 1.5 Drive=0.9"
+  "--scale 2 --about"
 )
 passed=0
 failed=0

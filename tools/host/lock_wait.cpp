@@ -120,8 +120,13 @@ int LockWait(const std::vector<std::string>& args) {
 
   std::printf("lock-wait: %zu probes over %.1f s, %s\n", waits.size(), seconds,
               idle == EditIdle::Sent ? "with effEditIdle" : "without effEditIdle");
-  std::printf("  wait for the instance lock: median %.1f us, 99.9%% %.1f us, worst %.1f us\n", Percentile(waits, 0.5),
-              Percentile(waits, 0.999), *std::max_element(waits.begin(), waits.end()));
+  const auto over = [&](double limit) {
+    return static_cast<long>(std::count_if(waits.begin(), waits.end(), [limit](double w) { return w > limit; }));
+  };
+  std::printf(
+      "  wait for the instance lock: median %.1f us, 99.9%% %.1f us, worst %.1f us; over 50 us: %ld, over 1 ms: %ld\n",
+      Percentile(waits, 0.5), Percentile(waits, 0.999), *std::max_element(waits.begin(), waits.end()), over(50.0),
+      over(1000.0));
   std::printf("  one parameter change (setParameter): median %.1f us, worst %.1f us\n", Percentile(changes, 0.5),
               *std::max_element(changes.begin(), changes.end()));
   return 0;
