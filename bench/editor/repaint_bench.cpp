@@ -1,6 +1,7 @@
 // Repainting the pedal's editor into its backing bitmap, as the window's
-// timer does: the whole face (what an opening or an exposure costs), and the
-// area of one knob that was turned (what a drag costs per tick).
+// timer does: the whole face (what an opening, an exposure or a change of
+// scale costs) at 100, 150 and 200 %, and the area of one knob that was turned
+// (what a drag costs per tick).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,6 +27,8 @@ struct Pedal {
 
 void FullRepaint(benchmark::State& state) {
   Pedal pedal;
+  const auto percent = static_cast<std::int32_t>(state.range(0));
+  pedal.surface->Rescale(percent);
   for (auto _ : state) {
     pedal.surface->MarkAllChanged();
     IRectangle area;
@@ -33,9 +36,9 @@ void FullRepaint(benchmark::State& state) {
     pedal.surface->PaintArea(area);
     benchmark::DoNotOptimize(pedal.surface->BackingPixels());
   }
-  state.SetItemsProcessed(state.iterations() * 225 * 333);
+  state.SetItemsProcessed(state.iterations() * pedal.surface->PixelWidth() * pedal.surface->PixelHeight());
 }
-BENCHMARK(FullRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullRepaint)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // The Level knob moved to a new frame each tick: the dirty area is its 50 x 50
 // rectangle (the parameter side of a turn is not counted).
