@@ -41,9 +41,10 @@ namespace {
 
 constexpr char kWindowClassName[] = "IEffectWndClass";
 constexpr char kWindowTitle[] = "IEffect";
-constexpr std::int32_t kListFieldHeight = 18;  // a drop-down list shows as a one-line field, at 100 %
-constexpr std::int32_t kListFontPixels = 14;   // the text height at 100 %
-constexpr std::int64_t kLockRetryMs = 2;       // the window was busy: try again this soon
+constexpr std::int32_t kListFieldHeight = 18;            // a drop-down list shows as a one-line field, at 100 %
+constexpr std::int32_t kListFontPixels = 14;             // the text height at 100 %
+constexpr std::int64_t kLockRetryMs = 2;                 // the window was busy: try again this soon
+constexpr std::int64_t kDesktopScaleAgeNs = 2000000000;  // how long the desktop's scale is taken as read
 
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -84,7 +85,13 @@ class X11WindowBackend : public WindowBackend {
   void ReleaseMouse() override { captured_ = false; }
   bool HoldsMouse() const override { return captured_; }
   std::int32_t SystemScalePercent(void*) override {
-    return DesktopScalePercent(X11ChildWindow::ResourceDpi(), std::getenv("GDK_SCALE"));
+    // Read from the server at most every few seconds: some hosts ask for the editor's size often.
+    const std::int64_t now = NowNs();
+    if (desktopScaleReadNs_ == 0 || now - desktopScaleReadNs_ > kDesktopScaleAgeNs) {
+      desktopScalePercent_ = DesktopScalePercent(X11ChildWindow::ResourceDpi(), std::getenv("GDK_SCALE"));
+      desktopScaleReadNs_ = now;
+    }
+    return desktopScalePercent_;
   }
   void* OpenEditField(const PopupPlacement& placement, const char* text, std::int32_t fontPixels) override;
   void* OpenList(const PopupPlacement& placement, const IParameter& parameter, std::int32_t selection,
@@ -125,6 +132,9 @@ class X11WindowBackend : public WindowBackend {
   bool popupOpen_ = false;
   bool popupIsList_ = false;
   bool popupFocused_ = false;
+
+  std::int32_t desktopScalePercent_ = 100;
+  std::int64_t desktopScaleReadNs_ = 0;
 
   std::thread pump_;
   std::shared_ptr<PumpControl> pumpControl_;
