@@ -8,7 +8,8 @@
 #   ones on a private X screen), the DLLs' static checks, native against
 #   Windows renders bit for bit and editor pictures pixel for pixel, the
 #   32-bit DLL's tests (its editor window included) inside the emulated guest,
-#   and the plug-in rendering inside Ardour.
+#   the 32-bit DLL rendering inside LMMS in the guest, and the plug-in
+#   rendering inside Ardour.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 cd "$repo"
@@ -44,6 +45,7 @@ run "native and Windows builds agree" tests/cross/compare-sessions.sh
 run "the editor: Ostrabel.so and the 64-bit DLL show the same pixels" tests/cross/compare-snapshots.sh
 run "32-bit DLL in the emulated guest" tests/cross/guest-tests.sh
 run "32-bit DLL's editor window in the emulated guest" tests/cross/guest-window-tests.sh
+run "LMMS renders through the 32-bit DLL in the guest" tests/thirdparty/lmms/render-in-lmms.sh
 # One at a time: each starts a whole DAW, and the host is sensitive to load.
 run "Ardour renders like ostrabel-host" ctest --test-dir build/native --output-on-failure -L thirdparty
 
