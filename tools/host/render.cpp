@@ -173,9 +173,11 @@ int Render(const std::vector<std::string>& args) {
       InputSources(inInfo.channels, runner.NumInputs(), ResolveMonoInput(options.mono, effect.flags));
   Planes output(static_cast<std::size_t>(runner.NumOutputs()), std::vector<double>(frames, 0.0));
 
-  // Slices of about a second, so that long files show progress.
+  // Slices of about a second, so that long files show progress; whole blocks,
+  // so that every block but the file's last is full, as in a host's engine.
   const auto start = std::chrono::steady_clock::now();
-  const std::size_t slice = std::max<std::size_t>(static_cast<std::size_t>(inInfo.samplerate), 1);
+  const std::size_t block = static_cast<std::size_t>(blockSize);
+  const std::size_t slice = std::max<std::size_t>(static_cast<std::size_t>(inInfo.samplerate) / block, 1) * block;
   const bool showProgress = frames > 30 * slice;
   for (std::size_t first = 0; first < frames; first += slice) {
     const std::size_t n = std::min(slice, frames - first);
