@@ -84,8 +84,8 @@ XML
 }
 
 # One guest boot renders every project, then shows the editor. The plug-in
-# runs from the guest's own disk (mapped from the 9p share, its code past the
-# first 256 KB reads as zeros). Wine is started once before LMMS: LMMS gives
+# runs from the guest's own disk (mapped from the 9p share, every section past
+# its first 252 KB reads as zeros). Wine is started once before LMMS: LMMS gives
 # its bridge a fixed 30 s, which a cold Wine start under emulation can miss.
 # LMMS's settings: no sound card, no start-up dialog, the plug-in's editor in
 # a window of its own, effects kept running through silence.
