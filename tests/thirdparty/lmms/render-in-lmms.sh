@@ -30,6 +30,8 @@ bar=88200     # the song: one bar at 120 BPM in 4/4, which the clip fills
 frames=88064  # what LMMS renders of it: the whole periods of 256 frames within the bar
 names=(Level Drive Low Mid High Effect)
 # name | Level Drive Low Mid High Effect | the program LMMS stored ("" for none)
+# LMMS selects the stored program before it sets the stored values, so with a
+# program the pedal sounds as driven (the other order would give Init's sound).
 cases=(
   "defaults|0.5 0.5 0.5 0.5 0.5 1|"
   "bypass|0.5 0.5 0.5 0.5 0.5 0|"
