@@ -2,7 +2,8 @@
 # A Windows host we did not write: LMMS 1.2 (Debian's i386 build, whose VST
 # effect runs Windows plug-ins through a 32-bit Wine bridge) renders projects
 # through Ostrabel_x86.dll inside the emulated guest, headless (-r), on the
-# guest's own X server (the bridge opens the plug-in's editor even then).
+# guest's own X server (the bridge makes a window of its own even then, and
+# hangs without a display).
 #  - Every render must equal `ostrabel-host render --calls lmms` of the same
 #    clip through Ostrabel.so bit for bit; with the foot switch off it must
 #    also be the float sum of the clip's two channels on both sides.
