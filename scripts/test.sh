@@ -10,7 +10,8 @@
 #   Windows renders bit for bit and editor pictures pixel for pixel, the
 #   32-bit DLL's tests (its editor window included) inside the emulated guest,
 #   the release archives (made twice, unpacked, installed, the factory sounds
-#   loaded), and the plug-in rendering inside Ardour.
+#   loaded), the 32-bit DLL rendering inside LMMS in the guest, and the
+#   plug-in rendering inside Ardour.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 cd "$repo"
@@ -48,6 +49,7 @@ run "the editor: Ostrabel.so and the 64-bit DLL show the same pixels" tests/cros
 run "32-bit DLL in the emulated guest" tests/cross/guest-tests.sh
 run "32-bit DLL's editor window in the emulated guest" tests/cross/guest-window-tests.sh
 run "release archives, their install steps and the factory sounds" tests/release/check-release.sh
+run "LMMS renders through the 32-bit DLL in the guest" tests/thirdparty/lmms/render-in-lmms.sh
 # One at a time: each starts a whole DAW, and the host is sensitive to load.
 run "Ardour renders like ostrabel-host" ctest --test-dir build/native --output-on-failure -L thirdparty
 

@@ -9,6 +9,7 @@
 #
 # Output, in <repo>/.cache/guest (or $OSTRABEL_GUEST_CACHE):
 #   guest.qcow2      root file system, with a 32-bit Wine prefix in /root/.wine32
+#                    and LMMS (i386) with its VST bridge
 #   vmlinuz, initrd.img
 #   warm.state.zst   machine state saved after Wine has started, waiting for
 #                    a command (run.sh restores it instead of booting)
@@ -144,8 +145,22 @@ apt_in_root update >"$build/apt.log" 2>&1
 apt_in_root install initramfs-tools zstd >>"$build/apt.log" 2>&1 ||
     { tail -n 30 "$build/apt.log" >&2; guest_die "installing initramfs-tools failed"; }
 printf '%s\n' virtio virtio_pci virtio_blk 9p 9pnet 9pnet_virtio >>"$root/etc/initramfs-tools/modules"
-apt_in_root install linux-image-amd64 wine wine32:i386 xvfb >>"$build/apt.log" 2>&1 ||
+apt_in_root install linux-image-amd64 wine wine32:i386 xvfb x11-apps >>"$build/apt.log" 2>&1 ||
     { tail -n 30 "$build/apt.log" >&2; guest_die "installing the kernel and Wine failed"; }
+
+# A Windows host we did not write: LMMS, whose VST effect runs Windows
+# plug-ins through a 32-bit Wine bridge. Only the i386 LMMS loads that bridge.
+# Some i386 maintainer scripts run i386 programs, which this kernel cannot:
+# apt stops at the first such failure, so it is asked again until every
+# package is unpacked; the guest's first boot configures them (guest-init).
+phase "LMMS and its VST bridge (i386)"
+lmms_packages=(lmms:i386 lmms-vst-server:i386)
+for attempt in 1 2 3 4 5 6; do
+    apt_in_root install "${lmms_packages[@]}" >>"$build/apt.log" 2>&1 && break
+    in_root dpkg --configure -a >>"$build/apt.log" 2>&1
+done
+apt_in_root -s install "${lmms_packages[@]}" 2>&1 | grep -q '^0 upgraded, 0 newly installed' ||
+    { tail -n 30 "$build/apt.log" >&2; guest_die "installing LMMS left packages out"; }
 apt_in_root clean
 rm -rf "$root"/var/lib/apt/lists/* "$root"/var/cache/apt/*.bin
 
@@ -170,11 +185,13 @@ rm -rf --one-file-system "$root"
 image=$build/guest.qcow2 kernel=$build/vmlinuz initrd=$build/initrd.img
 mkdir -p "$build/ctl" "$build/share"
 
-# ---- first boot: the Wine prefix, written into the image ----------------
-phase "first boot: creating the Wine prefix"
+# ---- first boot: LMMS configured, the Wine prefix, into the image -------
+phase "first boot: configuring LMMS, creating the Wine prefix"
 guest_qemu_args setup "$build/ctl" "$build/share" null
 timeout 1800 qemu-system-x86_64 "${qemu_args[@]}" ||
     guest_die "first boot failed (exit $?); see $build/ctl/console.log"
+grep -q 'packages configured' "$build/ctl/console.log" ||
+    guest_die "LMMS's packages were not configured; see $build/ctl/console.log"
 grep -q 'wine prefix ready' "$build/ctl/console.log" ||
     guest_die "no Wine prefix; see $build/ctl/console.log"
 mv "$build/ctl/console.log" "$build/setup-console.log"

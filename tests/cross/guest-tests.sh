@@ -20,7 +20,8 @@ mapfile -t sessions <tests/cross/sessions.txt
 
 # One guest boot runs everything; results come back as files in the share.
 # The programs run from the guest's own disk: images mapped straight from the
-# 9p share come out with pages of zeros. A crash prints its backtrace instead
+# 9p share come out with pages of zeros (every section past its first 252 KB,
+# whatever the DLL; Ostrabel_x86.dll's code is longer and its start-up faults). A crash prints its backtrace instead
 # of waiting on a dialog nobody sees, and no program may hang the run.
 {
   echo "wine reg add 'HKCU\\Software\\Wine\\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1"

@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "block_runner.h"
+#include "call_order.h"
 #include "channel_map.h"
 #include "command_line.h"
 
@@ -20,8 +22,9 @@ namespace {
 
 struct RenderOptions {
   std::string plugin, input, output;
-  std::int32_t blockSize = 512;
-  ProcessPath path = ProcessPath::Auto;
+  CallOrder calls = CallOrder::Ours;
+  std::optional<std::int32_t> blockSize;  // the call order's own unless given
+  std::optional<ProcessPath> path;
   MonoInput mono = MonoInput::Auto;
   OutputChoice outputs = OutputChoice::All;
   StateOptions state;
@@ -35,7 +38,9 @@ bool ParseRender(const std::vector<std::string>& args, RenderOptions* options) {
     const bool hasValue = i + 1 < args.size();
     if (a == "--block" && hasValue) {
       options->blockSize = std::atoi(args[++i].c_str());
-      ok = options->blockSize > 0;
+      ok = *options->blockSize > 0;
+    } else if (a == "--calls" && hasValue) {
+      ok = ParseCallOrder(args[++i], &options->calls);
     } else if (a == "--path" && hasValue) {
       options->path = ParsePath(args[++i], &ok);
     } else if (a == "--mono-input" && hasValue) {
@@ -125,11 +130,13 @@ bool WritePlanes(const std::string& path, int sampleRate, int inputFormat, const
 
 const char* RenderUsage() {
   return "  ostrabel-host render PLUGIN IN OUT [--block N] [--path auto|double|float|accumulate]\n"
-         "                       [--mono-input auto|all|first] [--outputs all|stereo] [state]\n"
+         "                       [--mono-input auto|all|first] [--outputs all|stereo] [--calls ours|lmms] [state]\n"
          "      an audio file through the plug-in (WAV, FLAC, AIFF by OUT's extension); file channel i\n"
          "      feeds input i, inputs beyond the file are silent; a mono file feeds every input, or only\n"
          "      the first (auto: the first when the plug-in can work in mono); every output is written\n"
-         "      (or only the first two); the auto path is double precision when the plug-in has it\n";
+         "      (or only the first two); the auto path is double precision when the plug-in has it;\n"
+         "      --calls lmms starts, sets the state and renders as LMMS 1.2 does (blocks of 256 frames\n"
+         "      and the float path unless given)\n";
 }
 
 int Render(const std::vector<std::string>& args) {
@@ -142,14 +149,17 @@ int Render(const std::vector<std::string>& args) {
   Planes input;
   if (!ReadPlanes(options.input, &inInfo, &input)) return 1;
   const std::size_t frames = input.empty() ? 0 : input[0].size();
+  const std::int32_t blockSize = options.blockSize.value_or(DefaultBlockSize(options.calls));
   OpenedPlugin plugin;
-  if (!OpenPlugin(options.plugin, &plugin, inInfo.samplerate, options.blockSize) || !RefuseInstrument(plugin)) {
+  if (!OpenPlugin(options.plugin, &plugin, inInfo.samplerate, blockSize) || !RefuseInstrument(plugin)) {
     return 1;
   }
   const AEffect& effect = *plugin->Effect();
   ProcessPath path;
   std::string error;
-  if (!ChannelCountsUsable(effect, &error) || !ResolvePath(effect, options.path, &path, &error)) return Fail(error);
+  if (!ChannelCountsUsable(effect, &error) ||
+      !ResolvePath(effect, options.path.value_or(DefaultPath(options.calls)), &path, &error))
+    return Fail(error);
   if (effect.numOutputs <= 0) return Fail("the plug-in has no audio outputs: nothing to render");
   if (inInfo.channels > std::max(effect.numInputs, 1) && effect.numInputs >= 0) {
     std::cerr << "ostrabel-host: note: the plug-in has " << effect.numInputs << " input(s); channels beyond that of "
@@ -157,16 +167,17 @@ int Render(const std::vector<std::string>& args) {
   }
 
   plugin.host.recording = false;
-  plugin->Start(inInfo.samplerate, options.blockSize);
-  if (!ApplyState(*plugin, options.state)) return 1;
-  BlockRunner runner(*plugin, path, options.blockSize);
+  if (!StartWithState(*plugin, options.calls, inInfo.samplerate, blockSize, options.state)) return 1;
+  BlockRunner runner(*plugin, path, blockSize);
   const std::vector<int> inputSources =
       InputSources(inInfo.channels, runner.NumInputs(), ResolveMonoInput(options.mono, effect.flags));
   Planes output(static_cast<std::size_t>(runner.NumOutputs()), std::vector<double>(frames, 0.0));
 
-  // Slices of about a second, so that long files show progress.
+  // Slices of about a second, so that long files show progress; whole blocks,
+  // so that every block but the file's last is full, as in a host's engine.
   const auto start = std::chrono::steady_clock::now();
-  const std::size_t slice = std::max<std::size_t>(static_cast<std::size_t>(inInfo.samplerate), 1);
+  const std::size_t block = static_cast<std::size_t>(blockSize);
+  const std::size_t slice = std::max<std::size_t>(static_cast<std::size_t>(inInfo.samplerate) / block, 1) * block;
   const bool showProgress = frames > 30 * slice;
   for (std::size_t first = 0; first < frames; first += slice) {
     const std::size_t n = std::min(slice, frames - first);
@@ -175,7 +186,7 @@ int Render(const std::vector<std::string>& args) {
   }
   if (showProgress) std::fprintf(stderr, "\n");
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  plugin->Stop();
+  StopInOrder(*plugin, options.calls);
 
   const std::vector<int> outputSources = OutputSources(runner.NumOutputs(), options.outputs);
   if (!WritePlanes(options.output, inInfo.samplerate, inInfo.format, output, outputSources)) return 1;

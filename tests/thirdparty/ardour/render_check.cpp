@@ -1,7 +1,9 @@
 // Files for holding a third-party host's render against our own:
-//   render_check signal OUT.wav FRAMES LEAD   a stereo float test clip after LEAD frames of silence
+//   render_check signal OUT.wav FRAMES LEAD [RATE]   a stereo float test clip after LEAD frames of
+//       silence, at RATE Hz (48000 unless given)
 //   render_check split IN.wav LEFT.wav RIGHT.wav   IN's two channels as mono files
 //   render_check frames FILE                 prints FILE's length in frames
+//   render_check head IN.wav OUT.wav FRAMES   IN's first FRAMES frames
 //   render_check sum IN.wav OUT.wav           both outputs the float sum of IN's two channels
 //   render_check compare EXPECTED.wav ACTUAL.wav [LEAD [ULPS]]
 //       ACTUAL must equal EXPECTED from frame LEAD on, bit for bit or within
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kDefaultRate = 48000;
 
 struct Audio {
   int channels = 0;
@@ -66,8 +68,8 @@ bool WriteFloatWav(const char* path, const Audio& audio) {
 
 // A plucked string (noise circulating in a damped delay line), so the clip has
 // attacks, decays and a full spectrum like a guitar's.
-std::vector<float> Pluck(std::size_t frames, double frequency, std::uint32_t seed, double loudness) {
-  std::vector<double> line(static_cast<std::size_t>(kRate / frequency));
+std::vector<float> Pluck(std::size_t frames, int rate, double frequency, std::uint32_t seed, double loudness) {
+  std::vector<double> line(static_cast<std::size_t>(rate / frequency));
   for (double& v : line) {
     seed = seed * 1664525u + 1013904223u;
     v = (static_cast<double>(seed >> 8) / 16777216.0 * 2.0 - 1.0) * loudness;
@@ -85,16 +87,16 @@ std::vector<float> Pluck(std::size_t frames, double frequency, std::uint32_t see
   return out;
 }
 
-int Signal(const char* path, long frames, long lead) {
-  if (frames <= 0 || lead < 0) return 2;
+int Signal(const char* path, long frames, long lead, int rate) {
+  if (frames <= 0 || lead < 0 || rate <= 0) return 2;
   Audio audio;
   audio.channels = 2;
-  audio.rate = kRate;
+  audio.rate = rate;
   audio.samples.assign(static_cast<std::size_t>(2 * (frames + lead)), 0.0f);
   // Left and right differ (two strings a fifth apart, the right one struck
   // later), so a host that drops or swaps a channel shows in the sum.
-  const std::vector<float> left = Pluck(static_cast<std::size_t>(frames), 110.0, 7u, 0.4);
-  const std::vector<float> right = Pluck(static_cast<std::size_t>(frames), 164.81, 99u, 0.3);
+  const std::vector<float> left = Pluck(static_cast<std::size_t>(frames), rate, 110.0, 7u, 0.4);
+  const std::vector<float> right = Pluck(static_cast<std::size_t>(frames), rate, 164.81, 99u, 0.3);
   const std::size_t rightStart = static_cast<std::size_t>(frames) / 4;
   for (std::size_t i = 0; i < static_cast<std::size_t>(frames); ++i) {
     const std::size_t at = static_cast<std::size_t>(lead) + i;
@@ -119,6 +121,14 @@ int Split(const char* inPath, const char* leftPath, const char* rightPath) {
     right.samples.push_back(in.samples[2 * i + 1]);
   }
   return WriteFloatWav(leftPath, left) && WriteFloatWav(rightPath, right) ? 0 : 1;
+}
+
+int Head(const char* inPath, const char* outPath, long frames) {
+  Audio audio;
+  if (!Read(inPath, &audio)) return 1;
+  if (frames < 0 || static_cast<std::size_t>(frames) > audio.Frames()) return 2;
+  audio.samples.resize(static_cast<std::size_t>(frames) * audio.channels);
+  return WriteFloatWav(outPath, audio) ? 0 : 1;
 }
 
 int Sum(const char* inPath, const char* outPath) {
@@ -191,9 +201,10 @@ int Compare(const char* expectedPath, const char* actualPath, long lead, std::in
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: render_check signal OUT.wav FRAMES LEAD\n"
+               "usage: render_check signal OUT.wav FRAMES LEAD [RATE]\n"
                "       render_check split IN.wav LEFT.wav RIGHT.wav\n"
                "       render_check frames FILE\n"
+               "       render_check head IN.wav OUT.wav FRAMES\n"
                "       render_check sum IN.wav OUT.wav\n"
                "       render_check compare EXPECTED.wav ACTUAL.wav [LEAD [ULPS]]\n");
   return 2;
@@ -203,7 +214,9 @@ int Usage() {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "signal" && argc == 5) return Signal(argv[2], std::atol(argv[3]), std::atol(argv[4]));
+  if (command == "signal" && (argc == 5 || argc == 6)) {
+    return Signal(argv[2], std::atol(argv[3]), std::atol(argv[4]), argc == 6 ? std::atoi(argv[5]) : kDefaultRate);
+  }
   if (command == "split" && argc == 5) return Split(argv[2], argv[3], argv[4]);
   if (command == "frames" && argc == 3) {
     Audio audio;
@@ -211,6 +224,7 @@ int main(int argc, char** argv) {
     std::printf("%zu\n", audio.Frames());
     return 0;
   }
+  if (command == "head" && argc == 5) return Head(argv[2], argv[3], std::atol(argv[4]));
   if (command == "sum" && argc == 4) return Sum(argv[2], argv[3]);
   if (command == "compare" && argc >= 4 && argc <= 6) {
     return Compare(argv[2], argv[3], argc >= 5 ? std::atol(argv[4]) : 0, argc == 6 ? std::atoll(argv[5]) : 0);
