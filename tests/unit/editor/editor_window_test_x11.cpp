@@ -169,6 +169,9 @@ TEST_F(EditorWindowX11, ValueEntryTypedIntoCommitsOnEnterAndEscapeCancels) {
   EXPECT_EQ((std::vector<int>{field.x, field.y, field.width + 2, field.height + 2}), (std::vector<int>{6, 106, 50, 50}))
       << "the knob's own square, border included";
   EXPECT_EQ(popupText(), "0.500");
+  // Until it is clicked into, the field follows the value the host sets.
+  pedal.Set(0, 0.7f);
+  EXPECT_TRUE(WaitFor([&] { return popupText() == "0.700"; }));
 
   // Clicked into, typed over, Enter: committed on the next tick, and the host told.
   Pause(100);  // the right press's own release, which ends its gesture
@@ -275,6 +278,9 @@ TEST_F(EditorWindowX11, TwoInstancesCloseReopenAndAnInstanceGoneWithItsEditorOpe
   ASSERT_NE(first->Editor(), 0u);
   ASSERT_NE(second.Editor(), 0u);
   EXPECT_NE(first->Editor(), second.Editor());
+  const std::vector<X11TestWindow> opened = host_.Children(first->Parent());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ((std::vector<int>{opened[0].x, opened[0].y}), (std::vector<int>{0, 0})) << "at the host window's corner";
 
   second.Close();
   EXPECT_TRUE(host_.Children(second.Parent()).empty());
@@ -308,7 +314,8 @@ TEST_F(EditorWindowX11, OneWindowGoesOnItsOwnThreadWhileAnotherOpensAndCloses) {
       other.Close();
     }
     EXPECT_TRUE(WaitFor([] { return IGraphicsWindow::OpenWindowCount() == 0; }));
-    doomed.Close();  // harmless
+    doomed.Idle();   // harmless, as a host that has not noticed may still send it
+    doomed.Close();  // and so is this
   }
   EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 0);
 }
