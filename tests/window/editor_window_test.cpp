@@ -1,6 +1,7 @@
 // The pedal's editor in a real host window, the same cases on every window
 // system: what hosts are told, the window it makes, what the screen shows, and
 // the editor driven by mouse and key input as a user drives it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -115,13 +116,34 @@ TEST_F(EditorWindow, TwentyPixelsUpOnLevelAddAWhole0Point1InOneGesture) {
   EXPECT_TRUE(SamePicture(window_.CaptureScreen(), ComposePedal(ArtworkFolder(), ValuesOf(*plugin))));
 }
 
+// A drag belongs to the knob it started on until the button comes up, even
+// when the pointer leaves the editor; a move after the release turns nothing.
+TEST_F(EditorWindow, ADragLeavingTheEditorStaysTheKnobsUntilTheRelease) {
+  auto plugin = Started();
+  ASSERT_EQ(window_.OpenEditor(plugin->Effect()), 1);
+  Ticks(2);
+  const std::size_t mark = host_.calls.size();
+  const int besideX = kLevelKnob.x + 260;  // beside the editor, over the host's window
+  window_.Press(MouseButton::Left, kLevelKnob.x, kLevelKnob.y);
+  window_.DragTo(besideX, kLevelKnob.y - 20);
+  window_.Release(MouseButton::Left, besideX, kLevelKnob.y - 20);
+  Ticks(2);
+  window_.DragTo(kLevelKnob.x, kLevelKnob.y - 60);
+  Ticks(2);
+  EXPECT_NEAR(plugin->GetParameter(0), 0.6f, 1e-5);
+  const auto gesture = CallsSince(mark, {audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit});
+  ASSERT_EQ(gesture.size(), 3u);
+  EXPECT_EQ(gesture[0].opcode, audioMasterBeginEdit);
+  EXPECT_EQ(gesture[1].opcode, audioMasterAutomate);
+  EXPECT_EQ(gesture[2].opcode, audioMasterEndEdit);
+  window_.CloseEditor(plugin->Effect());
+}
+
 TEST_F(EditorWindow, RightPressOpensAFieldThatEnterCommitsAndARightPressCancels) {
   auto plugin = Started();
   ASSERT_EQ(window_.OpenEditor(plugin->Effect()), 1);
   Ticks(2);
-  window_.Press(MouseButton::Right, kLevelKnob.x, kLevelKnob.y);
-  window_.Release(MouseButton::Right, kLevelKnob.x, kLevelKnob.y);
-  Ticks(2);
+  RightClick(kLevelKnob);
   auto popups = window_.EditorChildren();
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0].clientWidth, 50);  // the knob's size, centred on it
@@ -134,9 +156,7 @@ TEST_F(EditorWindow, RightPressOpensAFieldThatEnterCommitsAndARightPressCancels)
   EXPECT_EQ(plugin->GetParameter(0), 0.5f);
   EXPECT_TRUE(CallsSince(mark, {audioMasterAutomate}).empty());
 
-  window_.Press(MouseButton::Right, kLevelKnob.x, kLevelKnob.y);
-  window_.Release(MouseButton::Right, kLevelKnob.x, kLevelKnob.y);
-  Ticks(2);
+  RightClick(kLevelKnob);
   ASSERT_EQ(window_.EditorChildren().size(), 1u);
   window_.ReplacePopupText("0.25");
   mark = host_.calls.size();
@@ -149,16 +169,12 @@ TEST_F(EditorWindow, RightPressOpensAFieldThatEnterCommitsAndARightPressCancels)
   EXPECT_EQ(automated[0].index, 0);
   EXPECT_EQ(automated[0].opt, 0.25f);
 
-  window_.Press(MouseButton::Right, kLevelKnob.x, kLevelKnob.y);
-  window_.Release(MouseButton::Right, kLevelKnob.x, kLevelKnob.y);
-  Ticks(2);
+  RightClick(kLevelKnob);
   popups = window_.EditorChildren();
   ASSERT_EQ(popups.size(), 1u);
   window_.ReplacePopupText("0.9");
   mark = host_.calls.size();
-  window_.Press(MouseButton::Right, 200, 300);
-  window_.Release(MouseButton::Right, 200, 300);
-  Ticks(2);
+  RightClick({200, 300});
   EXPECT_TRUE(window_.EditorChildren().empty());
   EXPECT_EQ(plugin->GetParameter(0), 0.25f);
   EXPECT_TRUE(CallsSince(mark, {audioMasterAutomate, audioMasterBeginEdit, audioMasterEndEdit}).empty());
@@ -177,6 +193,13 @@ TEST_F(EditorWindow, WheelNotchMovesAKnobAHundredthAndDoubleClickRestoresItsDefa
   EXPECT_NEAR(plugin->GetParameter(0), start - 0.01f, 1e-6);
   window_.Wheel(kLevelKnob.x, kLevelKnob.y, 60);  // less than a notch
   Ticks(1);
+  EXPECT_NEAR(plugin->GetParameter(0), start - 0.01f, 1e-6);
+  // Two clicks apart are no double click.
+  for (int click = 0; click < 2; ++click) {
+    window_.Press(MouseButton::Left, kLevelKnob.x, kLevelKnob.y);
+    window_.Release(MouseButton::Left, kLevelKnob.x, kLevelKnob.y);
+    Ticks(1);
+  }
   EXPECT_NEAR(plugin->GetParameter(0), start - 0.01f, 1e-6);
   window_.DoubleClick(kLevelKnob.x, kLevelKnob.y);
   Ticks(2);
@@ -215,9 +238,7 @@ TEST_F(EditorWindow, EveryGestureReachesTheHostFramedWithNoLockTheAudioNeeds) {
        }},
       {"value entry", 0, 0.25f, true,
        [&] {
-         window_.Press(MouseButton::Right, kLevelKnob.x, kLevelKnob.y);
-         window_.Release(MouseButton::Right, kLevelKnob.x, kLevelKnob.y);
-         Ticks(2);
+         RightClick(kLevelKnob);
          window_.ReplacePopupText("0.25");
          window_.PressEnterInPopup();
        }},
@@ -242,7 +263,9 @@ TEST_F(EditorWindow, EveryGestureReachesTheHostFramedWithNoLockTheAudioNeeds) {
       EXPECT_EQ(calls.front().opcode, audioMasterBeginEdit);
       EXPECT_EQ(calls.back().opcode, audioMasterEndEdit);
       for (std::size_t i = 1; i + 1 < calls.size(); ++i) EXPECT_EQ(calls[i].opcode, audioMasterAutomate);
-      if (gesture.oneChange) EXPECT_EQ(calls.size(), 3u);
+      if (gesture.oneChange) {
+        EXPECT_EQ(calls.size(), 3u);
+      }
       for (const HostCall& call : calls) EXPECT_EQ(call.index, gesture.param);
       EXPECT_NEAR(calls[calls.size() - 2].opt, gesture.value, 1e-5);
       EXPECT_NEAR(plugin->GetParameter(gesture.param), gesture.value, 1e-5);
@@ -292,6 +315,43 @@ TEST_F(EditorWindow, ClosedAndReopenedTheEditorShowsTheSamePedal) {
   window_.CloseEditor(plugin->Effect());
 }
 
+TEST_F(EditorWindow, ClosedWithTheValueEntryOpenAndReopenedTheEditorHasNoneLeft) {
+  auto plugin = Started();
+  ASSERT_EQ(window_.OpenEditor(plugin->Effect()), 1);
+  Ticks(2);
+  RightClick(kLevelKnob);
+  ASSERT_EQ(window_.EditorChildren().size(), 1u);
+  window_.CloseEditor(plugin->Effect());
+  EXPECT_TRUE(NoEditorWindowLeft());
+  ASSERT_EQ(window_.OpenEditor(plugin->Effect()), 1);
+  Ticks(2);
+  EXPECT_TRUE(window_.EditorChildren().empty());
+  // And the next right press opens a field of its own, which commits as ever.
+  RightClick(kLevelKnob);
+  ASSERT_EQ(window_.EditorChildren().size(), 1u);
+  window_.ReplacePopupText("0.25");
+  window_.PressEnterInPopup();
+  Ticks(3);
+  EXPECT_TRUE(window_.EditorChildren().empty());
+  EXPECT_EQ(plugin->GetParameter(0), 0.25f);
+  window_.CloseEditor(plugin->Effect());
+}
+
+// A parent id that names no window: effEditOpen answers 0 and makes nothing.
+TEST_F(EditorWindow, AParentThatIsNoWindowOpensNothing) {
+  auto plugin = Started();
+  int notAWindow = 0;
+  for (void* parent : {static_cast<void*>(&notAWindow), reinterpret_cast<void*>(std::uintptr_t{0x7ffffff0})}) {
+    EXPECT_EQ(plugin->Dispatch(effEditOpen, 0, 0, parent), 0);
+    EXPECT_TRUE(NoEditorWindowLeft());
+  }
+  // The instance still opens in a real window after that.
+  ASSERT_EQ(window_.OpenEditor(plugin->Effect()), 1);
+  Ticks(2);
+  EXPECT_TRUE(SamePicture(window_.CaptureScreen(), ComposePedal(ArtworkFolder(), ValuesOf(*plugin))));
+  window_.CloseEditor(plugin->Effect());
+}
+
 TEST_F(EditorWindow, AHostThatDestroysItsWindowFirstCanStillCloseAndReopen) {
   auto plugin = Started();
   {
@@ -319,9 +379,7 @@ TEST_F(EditorWindow, AnInstanceDestroyedWithItsEditorOpenLeavesNoWindow) {
     ASSERT_EQ(window_.OpenEditor(plugin->Effect()), 1);
     Ticks(2);
     if (c.popupOpen) {
-      window_.Press(MouseButton::Right, kLevelKnob.x, kLevelKnob.y);
-      window_.Release(MouseButton::Right, kLevelKnob.x, kLevelKnob.y);
-      Ticks(2);
+      RightClick(kLevelKnob);
       ASSERT_EQ(window_.EditorChildren().size(), 1u);
     }
     plugin.reset();  // effClose with the editor still open
@@ -444,9 +502,7 @@ TEST_F(EditorWindow, GesturesAt200PercentActOnTheSameLayout) {
   Ticks(2);
   EXPECT_EQ(plugin->GetParameter(5), 0.0f);
 
-  window_.Press(MouseButton::Right, levelX, levelY);
-  window_.Release(MouseButton::Right, levelX, levelY);
-  Ticks(2);
+  RightClick({levelX, levelY});
   const auto popups = window_.EditorChildren();
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0].clientWidth, 100) << "the knob's square at 200 %";

@@ -40,6 +40,12 @@ class EditorWindowTest : public ::testing::Test {
   // to spare, sending effEditIdle as idle_ says.
   void Ticks(EditorHostWindow& window, int count);
   void Ticks(int count) { Ticks(window_, count); }
+  // A right click on a control, as a user opens its value entry, and the ticks that show the field.
+  void RightClick(EditorPoint at) {
+    window_.Press(MouseButton::Right, at.x, at.y);
+    window_.Release(MouseButton::Right, at.x, at.y);
+    Ticks(2);
+  }
   PedalValues ValuesOf(PluginInstance& plugin) const;
   // Host calls made since mark, of these opcodes only.
   std::vector<HostCall> CallsSince(std::size_t mark, std::initializer_list<VstInt32> opcodes) const;

@@ -1,10 +1,13 @@
-// The pedal's editor as a Linux host sees it: opened in the host's X11 window
-// through the dispatcher, left to tick on its own or from effEditIdle, used
-// through the server with XTest, its picture read back with XGetImage.
+// The pedal's editor in-process in a Linux host's X11 window, for what the
+// shared window cases (tests/window) cannot reach from outside the plug-in:
+// the window's own thread against a host's threads (these cases also run under
+// ThreadSanitizer), typing into the value-entry field through the server, a
+// list parameter's field, and the system services.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -141,88 +144,7 @@ class EditorWindowX11 : public ::testing::Test {
   X11TestHost host_;
 };
 
-TEST_F(EditorWindowX11, OneNamedChildShowingTheComposedPedalWithoutIdleCalls) {
-  HostedPedal pedal(host_);
-  pedal.Set(0, 0.25f);
-  pedal.Set(5, 0.0f);
-  ASSERT_TRUE(pedal.Open());
-  const std::vector<X11TestWindow> children = host_.Children(pedal.Parent());
-  ASSERT_EQ(children.size(), 1u);
-  EXPECT_EQ(children[0].title, "IEffect");
-  EXPECT_EQ(children[0].className, "IEffectWndClass");
-  EXPECT_EQ((std::vector<int>{children[0].x, children[0].y, children[0].width, children[0].height}),
-            (std::vector<int>{0, 0, kWidth, kHeight}));
-  const std::vector<std::uint32_t> expected = HostedPedal::Composite(pedal.Values());
-  ASSERT_EQ(expected.size(), std::size_t(kWidth * kHeight));
-  EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == expected; })) << "the window's own ticks paint it";
-  EXPECT_TRUE(pedal.Backing() == expected);
-
-  // A value the host sets shows on the screen by the next ticks.
-  pedal.Set(1, 1.0f);
-  const std::vector<std::uint32_t> moved = HostedPedal::Composite(pedal.Values());
-  EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == moved; }));
-}
-
-TEST_F(EditorWindowX11, FootSwitchDragWheelAndDoubleClickThroughTheServer) {
-  HostedPedal pedal(host_);
-  ASSERT_TRUE(pedal.Open());
-  const std::uintptr_t editor = pedal.Editor();
-  ASSERT_TRUE(WaitFor([&] { return pedal.Shown() == HostedPedal::Composite(pedal.Values()); }, &pedal));
-
-  // The foot switch held past a tick switches the effect off once; the LED follows on the screen.
-  std::size_t mark = CallMark();
-  host_.MoveTo(editor, kSwitchX, kSwitchY);
-  host_.Button(kLeft, true);
-  Pause(150);
-  host_.Button(kLeft, false);
-  EXPECT_TRUE(WaitFor([&] { return pedal.Get(5) == 0.0f; }, &pedal));
-  EXPECT_EQ(EditCallsSince(mark, 5),
-            (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
-  EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == HostedPedal::Composite(pedal.Values()); }, &pedal));
-
-  // A 20-pixel drag up on Level adds 0.1 as one gesture.
-  mark = CallMark();
-  host_.MoveTo(editor, kLevelX, kLevelY);
-  host_.Button(kLeft, true);
-  host_.MoveTo(editor, kLevelX, kLevelY - 10);
-  host_.MoveTo(editor, kLevelX, kLevelY - 20);
-  host_.Button(kLeft, false);
-  EXPECT_TRUE(WaitFor([&] { return EditCallsSince(mark, 0).size() >= 4; }, &pedal));
-  EXPECT_NEAR(pedal.Get(0), 0.6f, 1e-6);
-  EXPECT_EQ(EditCallsSince(mark, 0), (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate,
-                                                            audioMasterAutomate, audioMasterEndEdit}));
-
-  // A drag that leaves the editor stays the knob's until the release, wherever that is.
-  Pause(600);  // not a double click
-  mark = CallMark();
-  host_.MoveTo(editor, kLevelX, kLevelY);
-  host_.Button(kLeft, true);
-  host_.MoveTo(editor, kLevelX + 260, kLevelY - 20);  // beside the editor, over the host's window
-  host_.Button(kLeft, false);
-  EXPECT_TRUE(WaitFor([&] { return EditCallsSince(mark, 0).size() >= 3; }, &pedal));
-  EXPECT_NEAR(pedal.Get(0), 0.7f, 1e-6);
-  EXPECT_EQ(EditCallsSince(mark, 0),
-            (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
-
-  // One wheel notch away from the user: +0.01.
-  host_.MoveTo(editor, kLevelX + 5, kLevelY + 5);
-  host_.Button(kWheelUp, true);
-  host_.Button(kWheelUp, false);
-  EXPECT_TRUE(WaitFor([&] { return std::abs(pedal.Get(0) - 0.71f) < 1e-6; }, &pedal));
-
-  // Two clicks within the double-click time reset Level to its default; two slow ones do not.
-  Pause(600);
-  host_.Click(editor, kLevelX, kLevelY, kLeft);
-  Pause(600);
-  host_.Click(editor, kLevelX, kLevelY, kLeft);
-  Pause(100);
-  EXPECT_NEAR(pedal.Get(0), 0.71f, 1e-6);
-  host_.Click(editor, kLevelX, kLevelY, kLeft);
-  EXPECT_TRUE(WaitFor([&] { return pedal.Get(0) == 0.5f; }, &pedal));
-  EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == HostedPedal::Composite(pedal.Values()); }, &pedal));
-}
-
-TEST_F(EditorWindowX11, ValueEntryEnterCommitsAndARightPressCancels) {
+TEST_F(EditorWindowX11, ValueEntryTypedIntoCommitsOnEnterAndEscapeCancels) {
   HostedPedal pedal(host_);
   ASSERT_TRUE(pedal.Open());
   const std::uintptr_t editor = pedal.Editor();
@@ -247,10 +169,13 @@ TEST_F(EditorWindowX11, ValueEntryEnterCommitsAndARightPressCancels) {
   EXPECT_EQ((std::vector<int>{field.x, field.y, field.width + 2, field.height + 2}), (std::vector<int>{6, 106, 50, 50}))
       << "the knob's own square, border included";
   EXPECT_EQ(popupText(), "0.500");
+  // Until it is clicked into, the field follows the value the host sets.
+  pedal.Set(0, 0.7f);
+  EXPECT_TRUE(WaitFor([&] { return popupText() == "0.700"; }));
 
   // Clicked into, typed over, Enter: committed on the next tick, and the host told.
   Pause(100);  // the right press's own release, which ends its gesture
-  std::size_t mark = CallMark();
+  const std::size_t mark = CallMark();
   ASSERT_TRUE(clickInto(field.id));
   for (int i = 0; i < 5; ++i) host_.Key(0xff08);  // backspace
   host_.Type("0.25");
@@ -264,26 +189,17 @@ TEST_F(EditorWindowX11, ValueEntryEnterCommitsAndARightPressCancels) {
   EXPECT_EQ(EditCallsSince(mark, 0),
             (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
 
-  // A right press anywhere cancels: nothing changes, the host hears nothing.
-  Pause(600);  // not a double click
-  host_.Click(editor, kLevelX, kLevelY, kRight);
-  ASSERT_TRUE(WaitFor([&] { return popups().size() == 1; }));
-  Pause(100);
-  mark = CallMark();
-  host_.Click(editor, 200, 300, kRight);
-  EXPECT_TRUE(WaitFor([&] { return popups().empty(); }));
-  EXPECT_EQ(pedal.Get(0), 0.25f);
-  EXPECT_TRUE(EditCallsSince(mark, 0).empty());
-
-  // And Escape in the field cancels too.
+  // Escape in the field cancels: nothing changes.
   Pause(600);
   host_.Click(editor, kLevelX, kLevelY, kRight);
   ASSERT_TRUE(WaitFor([&] { return popups().size() == 1; }));
   ASSERT_TRUE(clickInto(popups()[0].id));
+  const std::size_t cancelMark = CallMark();
   host_.Type("9");
   host_.Key(0xff1b);  // escape
   EXPECT_TRUE(WaitFor([&] { return popups().empty(); }));
   EXPECT_EQ(pedal.Get(0), 0.25f);
+  EXPECT_TRUE(EditCallsSince(cancelMark, 0).empty()) << "a cancelled entry tells the host nothing";
   EXPECT_TRUE(WaitFor([&] { return pedal.Shown() == HostedPedal::Composite(pedal.Values()); }));
 }
 
@@ -327,6 +243,32 @@ TEST_F(EditorWindowX11, AListParameterGetsAFieldSteppedThroughItsTexts) {
             (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
 }
 
+// What the window system offers the plug-in, answered plainly where Linux has no dialog.
+TEST_F(EditorWindowX11, SystemServicesAnswerPlainlyWhereLinuxHasNoDialog) {
+  HostedPedal pedal(host_);
+  ASSERT_TRUE(pedal.Open());
+  IGraphicsWindow& window = pedal.Window();
+  pedal.Locked<bool>([&] {
+    char host[4096] = "junk", plugin[4096] = "junk";
+    window.HostFolder(host, sizeof host);
+    window.PluginFolder(plugin, sizeof plugin);
+    // This test program is the host, and holds the plug-in's code too.
+    EXPECT_EQ(host[0], '/');
+    EXPECT_EQ(host[std::strlen(host) - 1], '/');
+    EXPECT_STREQ(plugin, host);
+
+    char file[256] = "junk";
+    window.AskForFile(file, sizeof file, 0, "/tmp");
+    EXPECT_STREQ(file, "") << "no file dialog: nothing chosen";
+    IColour colour{255, 1, 2, 3};
+    EXPECT_FALSE(window.AskForColour(colour, "Colour"));
+    EXPECT_TRUE(colour == (IColour{255, 1, 2, 3}));
+    EXPECT_FALSE(window.OpenLink("https://example.invalid/", "Link", "Open it?", "Failed"))
+        << "a link that needs a yes is not opened without asking";
+    return true;
+  });
+}
+
 TEST_F(EditorWindowX11, TwoInstancesCloseReopenAndAnInstanceGoneWithItsEditorOpen) {
   auto first = std::make_unique<HostedPedal>(host_);
   HostedPedal second(host_);
@@ -336,6 +278,9 @@ TEST_F(EditorWindowX11, TwoInstancesCloseReopenAndAnInstanceGoneWithItsEditorOpe
   ASSERT_NE(first->Editor(), 0u);
   ASSERT_NE(second.Editor(), 0u);
   EXPECT_NE(first->Editor(), second.Editor());
+  const std::vector<X11TestWindow> opened = host_.Children(first->Parent());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ((std::vector<int>{opened[0].x, opened[0].y}), (std::vector<int>{0, 0})) << "at the host window's corner";
 
   second.Close();
   EXPECT_TRUE(host_.Children(second.Parent()).empty());
@@ -369,21 +314,10 @@ TEST_F(EditorWindowX11, OneWindowGoesOnItsOwnThreadWhileAnotherOpensAndCloses) {
       other.Close();
     }
     EXPECT_TRUE(WaitFor([] { return IGraphicsWindow::OpenWindowCount() == 0; }));
-    doomed.Close();  // harmless
+    doomed.Idle();   // harmless, as a host that has not noticed may still send it
+    doomed.Close();  // and so is this
   }
   EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 0);
-}
-
-TEST_F(EditorWindowX11, AHostWindowDestroyedBeforeTheEditorIsClosed) {
-  HostedPedal pedal(host_);
-  ASSERT_TRUE(pedal.Open());
-  host_.DestroyWindow(pedal.Parent());
-  pedal.Idle();
-  pedal.Close();  // harmless
-  EXPECT_EQ(IGraphicsWindow::OpenWindowCount(), 0);
-  const std::uintptr_t other = host_.MakeParent();
-  EXPECT_NE(pedal.Dispatch(effEditOpen, X11TestHost::AsPointer(other)), 0);
-  EXPECT_EQ(host_.Children(other).size(), 1u);
 }
 
 // Ticks in one second, and how many of them came inside the host's idle calls.
