@@ -79,10 +79,6 @@ std::int32_t IGraphicsWindow::OpenWindowCount() {
   return gOpenWindows;
 }
 
-bool IGraphicsWindow::IsEditorOffered() const {
-  return IGraphicsRaster::IsEditorOffered();
-}
-
 void* IGraphicsWindow::OpenEditorWindow(void* parentWindow) {
   Turn turn(*this, TurnThread::Host);
   // Nothing to show without a host window to show it in, or without the backing bitmap.

@@ -128,9 +128,6 @@ class IGraphicsWindow : public IGraphicsRaster {
   // The native popup (an edit field or a drop-down list); none without one.
   void* ValueEntryHandle() const { return popupWindow_; }
 
-  // False when the artwork could not be decoded: hosts are then told of no editor.
-  bool IsEditorOffered() const override;
-
   // Editor windows open in the process, over all instances.
   static std::int32_t OpenWindowCount();
   // The timer period of an open window, in milliseconds.
